@@ -1,0 +1,31 @@
+# Installs the Debian packages named in the arguments that are not installed yet: as root
+# directly, otherwise through sudo. Sourced by the scripts in scripts/.
+ensure_packages() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local run_as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      run_as_root=(sudo)
+    else
+      echo "zarnovik: these Debian packages are missing: ${missing[*]}" >&2
+      echo "zarnovik: install them as root (apt-get install ${missing[*]}), or install sudo, then run this again." >&2
+      exit 1
+    fi
+  fi
+  echo "Installing ${missing[*]} ..." >&2
+  export DEBIAN_FRONTEND=noninteractive
+  "${run_as_root[@]}" apt-get update -qq >&2 || true
+  if ! "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2; then
+    echo "zarnovik: could not install ${missing[*]} with apt-get." >&2
+    exit 1
+  fi
+}
+
+# What building the game needs.
+BUILD_PACKAGES=(cmake g++ make libncurses-dev ncurses-base)
+# What the tests need on top: the end-to-end tests read the game through a real terminal emulator.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev ncurses-term)

@@ -1,0 +1,33 @@
+#include "console/console.hpp"
+
+#include "console/program_end.hpp"
+
+namespace zarnovik {
+
+std::string Console::inkey() {
+  gatherKeys(keys_);
+  return keys_.pop();
+}
+
+void Console::limitFrames(int perSecond) {
+  presentScreen(screen_);
+  if (const auto wakeTime = limiter_.schedule(now(), perSecond)) sleepUntil(*wakeTime);
+}
+
+void Console::endProgram() {
+  constexpr int kPromptRow = kScreenRows;
+  constexpr int kPromptPace = 30;
+  screen_.locate(kPromptRow, 1);
+  screen_.printLine(std::string(kScreenColumns, ' '));
+  screen_.locate(kPromptRow, 1);
+  screen_.printLine("Press any key to continue");
+  gatherKeys(keys_);
+  keys_.clear();
+  while (true) {
+    limitFrames(kPromptPace);
+    if (!inkey().empty()) break;
+  }
+  throw ProgramEnd(0);
+}
+
+}  // namespace zarnovik

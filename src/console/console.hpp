@@ -1,0 +1,72 @@
+// The game's only way to the screen, the keyboard, the frame clock and the random source.
+// Rules, screens and the program flow call these operations and nothing else of the platform.
+// Drawing goes into the cell grid; a backend presents the grid once a frame and gathers keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/format_integer.hpp"
+#include "console/frame_limiter.hpp"
+#include "console/key_queue.hpp"
+#include "console/random_source.hpp"
+#include "console/screen_buffer.hpp"
+
+namespace zarnovik {
+
+class Console {
+ public:
+  Console() = default;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  Console(Console&&) = delete;
+  Console& operator=(Console&&) = delete;
+  virtual ~Console() = default;
+
+  // Called by every screen before each write. Rows 1-25, columns 1-80; others are clipped.
+  void locate(int row, int column) { screen_.locate(row, column); }
+  // Foreground 0-15 for later writes; the background is always 0.
+  void setColor(int foreground) { screen_.setColor(foreground); }
+  // The text at the cursor, then the cursor to column 1 of the next row. Never scrolls.
+  void printLine(std::string_view text) { screen_.printLine(text); }
+
+  // Called once per frame by the frame loop and by the key waits. Never waits: returns "" when
+  // no key is queued, one character for a character key (Esc is "\x1b"), or "\0" and a key code
+  // for keys that are not characters.
+  std::string inkey();
+
+  // Called at the top of every frame. Presents the frame drawn since the last call, then sleeps
+  // so that frames begin perSecond times a second. The only place the game ever sleeps.
+  void limitFrames(int perSecond);
+
+  // The next random value, uniform in [0, 1) in steps of 2^-24.
+  double rnd() { return drawRandom(); }
+  // Called once at start-up, so that runs differ.
+  void randomizeFromClock() { random_.seed(clockSeed()); }
+
+  // Called on Esc. Writes "Press any key to continue" on row 25, waits for a new key, then ends
+  // the program by throwing ProgramEnd(0), which unwinds to main. Never returns.
+  [[noreturn]] void endProgram();
+
+  [[nodiscard]] const ScreenBuffer& screen() const { return screen_; }
+
+ protected:
+  // Shows the grid on the device. Called before every sleep and every wait for a key.
+  virtual void presentScreen(const ScreenBuffer& screen) = 0;
+  // Moves the keys that have arrived into the queue. Never waits.
+  virtual void gatherKeys(KeyQueue& keys) = 0;
+  [[nodiscard]] virtual Clock::time_point now() = 0;
+  virtual void sleepUntil(Clock::time_point wakeTime) = 0;
+  // A seed from the time of day, fine enough that two runs in the same second differ.
+  [[nodiscard]] virtual std::uint64_t clockSeed() = 0;
+  virtual double drawRandom() { return random_.next(); }
+
+ private:
+  ScreenBuffer screen_;
+  KeyQueue keys_;
+  FrameLimiter limiter_;
+  RandomSource random_;
+};
+
+}  // namespace zarnovik

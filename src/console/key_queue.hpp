@@ -1,0 +1,27 @@
+// First-in, first-out buffer of key texts. Holds at most 15; a key arriving while 15 wait is
+// dropped, as a hardware keyboard buffer would drop it.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+namespace zarnovik {
+
+class KeyQueue {
+ public:
+  static constexpr std::size_t kCapacity = 15;
+
+  // Returns false when the key was dropped because the queue is full.
+  bool push(std::string key);
+  // The oldest key, or "" when none waits. Never waits.
+  std::string pop();
+  void clear() { keys_.clear(); }
+  [[nodiscard]] std::size_t size() const { return keys_.size(); }
+  [[nodiscard]] bool empty() const { return keys_.empty(); }
+
+ private:
+  std::deque<std::string> keys_;
+};
+
+}  // namespace zarnovik

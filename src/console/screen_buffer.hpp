@@ -1,0 +1,47 @@
+// The console's cell grid: 80 x 25 characters with a foreground colour each, a cursor and the
+// current colour. Every backend draws into one of these; presenting it is the backend's job.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zarnovik {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kStartColor = 7;
+
+struct Cell {
+  char character = ' ';
+  std::uint8_t foreground = kStartColor;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+class ScreenBuffer {
+ public:
+  // Arguments outside the screen are clipped to its nearest edge.
+  void locate(int row, int column);
+  void setColor(int foreground);
+  // Writes from the cursor in the current colour, then moves to column 1 of the next row.
+  // Characters past column 80 are dropped: nothing wraps, and the last row never scrolls.
+  void printLine(std::string_view text);
+
+  [[nodiscard]] const Cell& cell(int row, int column) const;
+  [[nodiscard]] std::string rowText(int row) const;
+  [[nodiscard]] int cursorRow() const { return cursorRow_; }
+  [[nodiscard]] int cursorColumn() const { return cursorColumn_; }
+  [[nodiscard]] int color() const { return color_; }
+  // Counts the writes that changed a cell, so a backend can tell an unchanged frame cheaply.
+  [[nodiscard]] std::uint64_t revision() const { return revision_; }
+
+ private:
+  std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_{};
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  int color_ = kStartColor;
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace zarnovik

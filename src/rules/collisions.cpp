@@ -1,0 +1,7 @@
+#include "rules/collisions.hpp"
+
+namespace zarnovik {
+
+void resolveCollisions(GameState& /*state*/) {}
+
+}  // namespace zarnovik
