@@ -1,1 +1,112 @@
+// The console operations as the game sees them, through the headless console.
+#include "console/console.hpp"
+
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "console/headless_console.hpp"
+#include "console/program_end.hpp"
+
+namespace zarnovik {
+namespace {
+
+TEST(FormatIntegerTest, LeadingBlankForNonNegativeMinusOtherwise) {
+  struct Case {
+    std::int32_t value;
+    const char* text;
+  };
+  const Case cases[] = {{0, " 0"}, {5, " 5"}, {-5, "-5"}, {32767, " 32767"}, {-32768, "-32768"},
+                        {35100, " 35100"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(formatInteger(c.value), c.text);
+  }
+}
+
+TEST(ConsoleTest, InkeyNeverWaitsAndReturnsKeysInOrder) {
+  HeadlessConsole console;
+  EXPECT_EQ(console.inkey(), "");
+  console.pressKey("4");
+  console.pressKey("6");
+  EXPECT_EQ(console.inkey(), "4");
+  EXPECT_EQ(console.inkey(), "6");
+  EXPECT_EQ(console.inkey(), "");
+}
+
+TEST(ConsoleTest, KeysArriveInTheirScriptedFrameAndTheSixteenthIsDropped) {
+  HeadlessConsole console;
+  for (int i = 0; i < 16; ++i) console.pressKeyAtFrame(2, std::string(1, static_cast<char>('a' + i)));
+  console.limitFrames(30);
+  EXPECT_EQ(console.inkey(), "");
+  console.limitFrames(30);
+  std::string read;
+  for (std::string key = console.inkey(); !key.empty(); key = console.inkey()) read += key;
+  EXPECT_EQ(read, "abcdefghijklmno");
+}
+
+TEST(ConsoleTest, LimitFramesPacesThirtyFramesASecondOnTheVirtualClock) {
+  HeadlessConsole console;
+  console.limitFrames(30);
+  const auto start = console.virtualNow();
+  for (int i = 0; i < 60; ++i) console.limitFrames(30);
+  const auto elapsed = std::chrono::duration<double>(console.virtualNow() - start).count();
+  EXPECT_NEAR(elapsed, 2.0, 1e-6);
+}
+
+TEST(ConsoleTest, RndStaysInUnitIntervalInStepsOfTwoToTheMinus24AndFollowsItsSeed) {
+  HeadlessConsole first(42);
+  HeadlessConsole second(42);
+  HeadlessConsole other(43);
+  bool anyDifferent = false;
+  for (int i = 0; i < 10'000; ++i) {
+    const double r = first.rnd();
+    ASSERT_GE(r, 0.0);
+    ASSERT_LT(r, 1.0);
+    const double steps = r * 16'777'216.0;
+    ASSERT_EQ(steps, static_cast<double>(static_cast<long>(steps)));
+    EXPECT_EQ(second.rnd(), r);
+    anyDifferent = anyDifferent || other.rnd() != r;
+  }
+  EXPECT_TRUE(anyDifferent);
+}
+
+class EndProgramTest : public testing::Test {
+ protected:
+  // Runs endProgram and returns the exit status it ends with.
+  int endProgram() {
+    try {
+      console.endProgram();
+    } catch (const ProgramEnd& end) {
+      return end.exitStatus();
+    }
+    ADD_FAILURE() << "endProgram returned";
+    return -1;
+  }
+  HeadlessConsole console;
+};
+
+TEST_F(EndProgramTest, PromptsOnRow25DiscardsWaitingKeysAndEndsOnANewKey) {
+  console.locate(25, 1);
+  console.printLine(std::string(80, 'x'));
+  console.setColor(15);
+  console.pressKey("8");  // already waiting: must not count as the answer
+  const long framesBefore = console.frames();
+  console.pressKeyAtFrame(framesBefore + 3, "z");
+  EXPECT_EQ(endProgram(), 0);
+  EXPECT_EQ(console.screen().rowText(25), "Press any key to continue" + std::string(55, ' '));
+  for (int column = 1; column <= 25; ++column) EXPECT_EQ(console.screen().cell(25, column).foreground, 15);
+  EXPECT_EQ(console.frames(), framesBefore + 3);
+}
+
+TEST_F(EndProgramTest, LeavesRowsAboveUntouched) {
+  console.locate(24, 1);
+  console.printLine("keep me");
+  console.pressKeyAtFrame(console.frames() + 1, "q");
+  EXPECT_EQ(endProgram(), 0);
+  EXPECT_EQ(console.screen().rowText(24).substr(0, 7), "keep me");
+}
+
+}  // namespace
+}  // namespace zarnovik

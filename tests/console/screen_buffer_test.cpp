@@ -1,1 +1,97 @@
+// The cell grid's cursor rules: what printLine writes, where the cursor goes, what is clipped.
+#include "console/screen_buffer.hpp"
+
 #include <gtest/gtest.h>
+
+namespace zarnovik {
+namespace {
+
+TEST(ScreenBufferTest, StartsBlankInLightGreyWithTheCursorHome) {
+  const ScreenBuffer screen;
+  EXPECT_EQ(screen.cursorRow(), 1);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+  EXPECT_EQ(screen.color(), 7);
+  for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(screen.rowText(row), std::string(80, ' '));
+}
+
+TEST(ScreenBufferTest, PrintLineWritesInTheCurrentColourThenMovesToTheNextRow) {
+  struct Case {
+    const char* name;
+    int row, column;
+    std::string text;
+    int lastColumnWritten;
+    int cursorRowAfter;
+  };
+  const Case cases[] = {
+      {"mid screen", 5, 10, "abc", 12, 6},
+      {"ending in column 80 moves one row, not two", 23, 71, "0123456789", 80, 24},
+      {"row 23 column 80 alone", 23, 80, "#", 80, 24},
+      {"the last row never scrolls", 25, 1, "Press", 5, 25},
+      {"empty text still ends the line", 3, 40, "", 39, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenBuffer screen;
+    screen.setColor(12);
+    screen.locate(c.row, c.column);
+    screen.printLine(c.text);
+    for (std::size_t i = 0; i < c.text.size(); ++i) {
+      const Cell& cell = screen.cell(c.row, c.column + static_cast<int>(i));
+      EXPECT_EQ(cell.character, c.text[i]);
+      EXPECT_EQ(cell.foreground, 12);
+    }
+    EXPECT_EQ(c.column + static_cast<int>(c.text.size()) - 1, c.lastColumnWritten);
+    EXPECT_EQ(screen.cursorRow(), c.cursorRowAfter);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+  }
+}
+
+TEST(ScreenBufferTest, TextPastColumn80IsDroppedAndNeverWraps) {
+  ScreenBuffer screen;
+  screen.locate(10, 78);
+  screen.printLine("ABCDEF");
+  EXPECT_EQ(screen.rowText(10).substr(77), "ABC");
+  EXPECT_EQ(screen.rowText(11), std::string(80, ' '));
+  EXPECT_EQ(screen.cursorRow(), 11);
+}
+
+TEST(ScreenBufferTest, OutOfRangeArgumentsAreClipped) {
+  struct Case {
+    int row, column, color;
+    int expectedRow, expectedColumn, expectedColor;
+  };
+  const Case cases[] = {
+      {0, 0, -1, 1, 1, 0}, {26, 81, 16, 25, 80, 15}, {-100, 40, 99, 1, 40, 15}, {12, -5, 3, 12, 1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "locate(" << c.row << ", " << c.column << ") colour " << c.color);
+    ScreenBuffer screen;
+    screen.locate(c.row, c.column);
+    screen.setColor(c.color);
+    EXPECT_EQ(screen.cursorRow(), c.expectedRow);
+    EXPECT_EQ(screen.cursorColumn(), c.expectedColumn);
+    EXPECT_EQ(screen.color(), c.expectedColor);
+    screen.printLine("x");
+    EXPECT_EQ(screen.cell(c.expectedRow, c.expectedColumn).character, 'x');
+  }
+}
+
+TEST(ScreenBufferTest, RevisionCountsOnlyWritesThatChangeACell) {
+  ScreenBuffer screen;
+  screen.locate(1, 1);
+  screen.printLine(" ");  // already a grey blank
+  EXPECT_EQ(screen.revision(), 0U);
+  screen.locate(1, 1);
+  screen.printLine("#");
+  const auto afterHash = screen.revision();
+  EXPECT_GT(afterHash, 0U);
+  screen.locate(1, 1);
+  screen.printLine("#");
+  EXPECT_EQ(screen.revision(), afterHash);
+  screen.setColor(15);
+  screen.locate(1, 1);
+  screen.printLine("#");  // same character, new colour
+  EXPECT_GT(screen.revision(), afterHash);
+}
+
+}  // namespace
+}  // namespace zarnovik
