@@ -4,7 +4,9 @@
 
 namespace zarnovik {
 
-HeadlessConsole::HeadlessConsole(std::uint64_t seed) : seed_(seed) { randomizeFromClock(); }
+HeadlessConsole::HeadlessConsole(std::uint64_t seed) : seed_(seed) {
+  randomizeFromClock();
+}
 
 void HeadlessConsole::pressKeyAtFrame(long frame, std::string key) {
   scriptedKeys_.emplace(frame, std::move(key));

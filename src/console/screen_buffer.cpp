@@ -6,7 +6,9 @@
 namespace zarnovik {
 
 namespace {
-std::size_t index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
+std::size_t index(int oneBased) {
+  return static_cast<std::size_t>(oneBased - 1);
+}
 }  // namespace
 
 void ScreenBuffer::locate(int row, int column) {
@@ -14,7 +16,9 @@ void ScreenBuffer::locate(int row, int column) {
   cursorColumn_ = std::clamp(column, 1, kScreenColumns);
 }
 
-void ScreenBuffer::setColor(int foreground) { color_ = std::clamp(foreground, 0, 15); }
+void ScreenBuffer::setColor(int foreground) {
+  color_ = std::clamp(foreground, 0, 15);
+}
 
 void ScreenBuffer::printLine(std::string_view text) {
   auto& row = cells_[index(cursorRow_)];

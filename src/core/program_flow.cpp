@@ -10,7 +10,9 @@
 
 namespace zarnovik {
 
-bool isEsc(const std::string& key) { return key.size() == 1 && key[0] == '\x1b'; }
+bool isEsc(const std::string& key) {
+  return key.size() == 1 && key[0] == '\x1b';
+}
 
 void startUp(GameState& state, Console& console) {
   console.randomizeFromClock();

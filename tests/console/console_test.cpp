@@ -17,8 +17,8 @@ TEST(FormatIntegerTest, LeadingBlankForNonNegativeMinusOtherwise) {
     std::int32_t value;
     const char* text;
   };
-  const Case cases[] = {{0, " 0"}, {5, " 5"}, {-5, "-5"}, {32767, " 32767"}, {-32768, "-32768"},
-                        {35100, " 35100"}};
+  const Case cases[] = {{0, " 0"},         {5, " 5"},          {-5, "-5"},
+                        {32767, " 32767"}, {-32768, "-32768"}, {35100, " 35100"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(formatInteger(c.value), c.text);
