@@ -1,12 +1,73 @@
+// --help and --version, written to stdout so that they can be piped, and the usage line for
+// anything else. The version comes from the CMake project through ZARNOVIK_VERSION.
 #include "command_line.hpp"
 
 #include <cstdio>
+#include <string_view>
+
+#ifndef ZARNOVIK_VERSION
+#error "ZARNOVIK_VERSION must be defined by the build"
+#endif
 
 namespace zarnovik {
 
+namespace {
+
+constexpr std::string_view kUsageLine = "usage: zarnovik [--help | --version]\n";
+
+constexpr std::string_view kHelpText = R"(Usage: zarnovik [--help | --version]
+
+Zarnovik is a single-player arcade game for the text terminal. You are the Q
+on a walled board; the chasers M, S, K and H step toward you every turn, and
+chasers that run into each other become wrecks (@). Without arguments, it plays.
+
+Controls, as on a numeric keypad (digit keys, or the keypad with NumLock on):
+  7 8 9     move one cell up-left, up, up-right
+  4   6     move one cell left, right
+  1 2 3     move one cell down-left, down, down-right
+  5         stand still for one turn (so does any other key)
+  0         wait: stand still while the chasers move, until the level ends
+  *         teleport to a random cell
+  +         safe teleport: never lands on a chaser or a wreck
+            (a plain teleport when you have none left)
+  Esc       quit, on the title screen or in play
+
+Rules:
+  Every chaser wrecked earns 10 energy. While you wait, every chaser wrecked
+  also earns a safe teleport, up to 10 in stock. A level is cleared when every
+  chaser is a wreck; each level brings ten more chasers than the last. You are
+  caught when a chaser or a wreck stands on your cell, and the game goes back
+  to its title screen.
+
+Needs a terminal of at least 80 x 25 cells; colours are used when it has them.
+
+Options:
+  --help     print this help and exit
+  --version  print the name and version and exit
+)";
+
+constexpr std::string_view kVersionText = "zarnovik " ZARNOVIK_VERSION "\n";
+
+// Writes the whole text and flushes, so that a full disk or a closed pipe shows in the status.
+int writeAnswer(std::string_view text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) != 0 || !written) {
+    std::fputs("zarnovik: could not write to standard output\n", stderr);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::optional<int> handleCommandLine(int argc, char** argv) {
   if (argc <= 1) return std::nullopt;
-  std::fprintf(stderr, "usage: %s\n", argv[0]);
+  if (argc == 2) {
+    const std::string_view argument = argv[1];
+    if (argument == "--help") return writeAnswer(kHelpText);
+    if (argument == "--version") return writeAnswer(kVersionText);
+  }
+  std::fwrite(kUsageLine.data(), 1, kUsageLine.size(), stderr);
   return 2;
 }
 

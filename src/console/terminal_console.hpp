@@ -1,16 +1,25 @@
 // The real terminal behind the console, on the wide-character ncurses. It owns the terminal
 // session: constructing it takes the terminal over, destroying it gives the terminal back as
-// it was, on every way out of the program.
+// it was (modes, cursor, main screen), on every way out of the program.
+//
+// Besides presenting frames and gathering keys it answers what a terminal does to a program:
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program with status 128 + the signal's number,
+// by throwing ProgramEnd from the next console call, so every destructor runs; Ctrl+Z gives
+// the terminal back and stops; a terminal smaller than 80 x 25 holds the game inside
+// presentScreen behind a notice until it is large enough again; a terminal that has gone
+// away ends the program as a hang-up would.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 
 #include "console/console.hpp"
 
 namespace zarnovik {
 
-// The terminal cannot be used: not a terminal, or a type terminfo does not know.
+// The terminal cannot be used: not a terminal, or a type terminfo does not know. Thrown by
+// the constructor before anything has been sent to the terminal.
 class TerminalUnavailable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -26,21 +35,17 @@ class TerminalConsole final : public Console {
   TerminalConsole& operator=(TerminalConsole&&) = delete;
 
  protected:
+  // Sends what changed since the last frame. Blocks while the terminal is too small.
   void presentScreen(const ScreenBuffer& screen) override;
   void gatherKeys(KeyQueue& keys) override;
   Clock::time_point now() override;
+  // Wakes early for a signal, acts on it, and sleeps on.
   void sleepUntil(Clock::time_point wakeTime) override;
   std::uint64_t clockSeed() override;
 
  private:
-  void setUpColors();
-  void paintAll(const ScreenBuffer& screen);
-
-  struct Session;
-  Session* session_;
-  int terminalColors_ = 0;
-  std::uint64_t presentedRevision_ = 0;
-  bool presentedOnce_ = false;
+  class Session;
+  std::unique_ptr<Session> session_;
 };
 
 }  // namespace zarnovik

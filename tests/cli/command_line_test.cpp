@@ -1,0 +1,172 @@
+// Runs the built zarnovik with each kind of argument, without a terminal and without TERM,
+// and checks what it writes where and the status it exits with.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace zarnovik {
+namespace {
+
+struct RunResult {
+  int exitStatus = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// Runs the binary with stdin from /dev/null, TERM removed from the environment, and stdout
+// into a file (or onto outPath, for /dev/full).
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zarnovik-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::remove((folder_ + "/out").c_str());
+    std::remove((folder_ + "/err").c_str());
+    rmdir(folder_.c_str());
+  }
+
+  RunResult run(const std::vector<std::string>& arguments, std::string outPath = {}) {
+    if (outPath.empty()) outPath = folder_ + "/out";
+    const std::string errPath = folder_ + "/err";
+
+    std::vector<std::string> words{ZARNOVIK_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (std::strncmp(*entry, "TERM=", 5) != 0) envp.push_back(*entry);
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+
+    RunResult result;
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
+      return result;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (outPath == folder_ + "/out") result.out = readFile(outPath);
+    result.err = readFile(errPath);
+    return result;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(CommandLineTest, VersionPrintsNameAndProjectVersion) {
+  const RunResult result = run({"--version"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "zarnovik " ZARNOVIK_VERSION "\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CommandLineTest, HelpGivesUsageControlsAndRulesWithinEightyColumns) {
+  const RunResult result = run({"--help"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.err, "");
+  const std::vector<std::string> lines = splitLines(result.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Usage: zarnovik [--help | --version]");
+  EXPECT_EQ(result.out.back(), '\n');
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80U) << line;
+
+  // Every command of play, the keypad rows among them, and the scoring rules.
+  const char* const mentions[] = {"7 8 9",
+                                  "4   6",
+                                  "1 2 3",
+                                  "  0 ",
+                                  "  * ",
+                                  "  + ",
+                                  "Esc",
+                                  "10 energy",
+                                  "safe teleport",
+                                  "up to 10",
+                                  "ten more chasers",
+                                  "80 x 25"};
+  for (const char* mention : mentions) {
+    EXPECT_NE(result.out.find(mention), std::string::npos) << "help does not mention \"" << mention << '"';
+  }
+}
+
+TEST_F(CommandLineTest, AnyOtherArgumentGivesOneUsageLineAndStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"}, {"-h"}, {"help"}, {""}, {"--HELP"}, {"--help", "extra"}, {"--version", "--help"},
+      {"--help="},
+  };
+  for (const auto& arguments : cases) {
+    std::string label;
+    for (const std::string& argument : arguments) label += "[" + argument + "] ";
+    SCOPED_TRACE(label);
+    const RunResult result = run(arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "usage: zarnovik [--help | --version]\n");
+  }
+}
+
+TEST_F(CommandLineTest, AnswerThatCannotBeWrittenExitsWithOne) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const RunResult result = run({option}, "/dev/full");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.err.find("zarnovik: "), std::string::npos);
+  }
+}
+
+// Without arguments the game itself starts, and without a terminal it refuses to play: status
+// 1 and a reason, never the usage line of a bad argument.
+TEST_F(CommandLineTest, NoArgumentStartsTheGame) {
+  const RunResult result = run({});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.rfind("zarnovik: ", 0), 0U) << result.err;
+  EXPECT_EQ(result.err.find("usage"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace zarnovik

@@ -1,0 +1,171 @@
+// The 16 colour indices on terminals of every kind the game meets: each index its own
+// colour where 16 or more exist, the bright ones as bold over the base colour where only 8
+// do, and no colour at all (not one colour sequence) where none does.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/game_state.hpp"
+#include "e2e/game_screen.hpp"
+#include "e2e/terminal_harness.hpp"
+#include "screens/title_screen.hpp"
+
+namespace zarnovik::e2e {
+namespace {
+
+using e2e::PrintTo;
+
+struct TerminalKind {
+  const char* name;  // the TERM value
+  ColorDepth depth;
+  const char* testName;
+};
+
+const TerminalKind kTerminalKinds[] = {
+    {"xterm-256color", ColorDepth::Sixteen, "Xterm256"},
+    {"xterm-16color", ColorDepth::Sixteen, "Xterm16"},
+    {"tmux-256color", ColorDepth::Sixteen, "Tmux256"},
+    {"screen-256color", ColorDepth::Sixteen, "Screen256"},
+    {"xterm", ColorDepth::Eight, "Xterm"},
+    {"linux", ColorDepth::Eight, "LinuxConsole"},
+    {"vt100", ColorDepth::None, "Vt100"},
+};
+
+// Waiting games until one shows a wreck before its level ends.
+constexpr int kGamesForAWreck = 8;
+
+class ColorE2eTest : public testing::TestWithParam<TerminalKind> {
+ protected:
+  [[nodiscard]] TerminalSetup setup() const {
+    TerminalSetup setup;
+    setup.term = GetParam().name;
+    return setup;
+  }
+  [[nodiscard]] ExpectedLook look(int gameColor) const { return expectedLook(gameColor, GetParam().depth); }
+
+  void expectLook(const TerminalSession& session, Spot spot, int gameColor, const std::string& what) const {
+    EXPECT_EQ(lookOf(session.cell(spot.row, spot.column)), look(gameColor))
+        << what << " at row " << spot.row << " column " << spot.column << " should show colour " << gameColor
+        << " as " << describe(look(gameColor));
+  }
+};
+
+GameState loadedPicture() {
+  GameState state;
+  state.pictureRows = 22;
+  state.pictureColumns = 40;
+  state.boardWidth = 80;
+  state.boardHeight = 23;
+  loadTitlePicture(state);
+  return state;
+}
+
+TEST_P(ColorE2eTest, TitleShowsLightRedAndBrightWhite) {
+  const GameState state = loadedPicture();
+  TerminalSession session(setup());
+  ASSERT_TRUE(session.waitUntil([&] {
+    return showsTitle(session) && session.cell(22, 26).character == U'#';
+  })) << session.screenDump();
+  for (int row = 1; row <= 22; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const int code = state.titlePicture[static_cast<std::size_t>(row)]
+                                         [static_cast<std::size_t>(column > 40 ? 80 - column : column)];
+      if (code == 0) continue;
+      const int color = code == 2 || (code == 3 && column % 10 > 5) ? 15 : 12;
+      expectLook(session, {row, column}, color, "picture cell");
+    }
+  }
+  expectLook(session, {6, 36}, 15, "title");
+}
+
+TEST_P(ColorE2eTest, BoardShowsEveryChaserWreckAndWallColor) {
+  std::optional<TerminalSession> session;
+  for (int game = 1; game <= kGamesForAWreck; ++game) {
+    session.emplace(setup());
+    ASSERT_TRUE(startPlaying(*session)) << session->screenDump();
+    if (game == 1) {
+      expectLook(*session, {1, 1}, 15, "wall");
+      expectLook(*session, *findPlayer(*session), 15, "player");
+      expectLook(*session, {23, 4}, 15, "energy text");
+      for (const Piece& chaser : findChasers(*session)) {
+        // The letters by slot: K 12, H 5, M 13 or 14, S 3.
+        if (chaser.glyph == U'K') expectLook(*session, chaser.spot, 12, "K");
+        if (chaser.glyph == U'H') expectLook(*session, chaser.spot, 5, "H");
+        if (chaser.glyph == U'S') expectLook(*session, chaser.spot, 3, "S");
+        if (chaser.glyph == U'M') {
+          const ExpectedLook shown = lookOf(chaser.cell);
+          EXPECT_TRUE(shown == look(13) || shown == look(14)) << "M shows " << describe(shown);
+        }
+      }
+    }
+    if (playUntilAWreck(*session)) break;
+    session.reset();  // caught before any pile-up: another game
+  }
+  ASSERT_TRUE(session.has_value()) << "no game of " << kGamesForAWreck << " showed a wreck";
+  for (const Piece& wreck : findWrecks(*session)) expectLook(*session, wreck.spot, 6, "wreck");
+
+  // Waiting, the chasers run on until the level ends; past a cleared level, into the next.
+  for (int level = 1; level <= 5 && shownLevelEnd(*session) != LevelEnd::Caught; ++level) {
+    if (shownLevelEnd(*session) == LevelEnd::Cleared) {
+      ASSERT_TRUE(session->waitUntil([&] { return shownLevelEnd(*session) == LevelEnd::None; }));
+    }
+    session->sendBytes("0");
+    ASSERT_TRUE(session->waitUntil([&] { return shownLevelEnd(*session) != LevelEnd::None; }, 20s))
+        << session->screenDump();
+  }
+  ASSERT_EQ(shownLevelEnd(*session), LevelEnd::Caught) << session->screenDump();
+  // Esc in the hold: once the prompt shows, the caught board before it has arrived whole.
+  session->sendBytes("\x1b");
+  ASSERT_TRUE(session->waitUntil([&] { return showsEndPrompt(*session); })) << session->screenDump();
+  // Caught: the wall and every chaser still running turn red; the player, the wrecks and
+  // the status texts keep their colours.
+  for (int column = 1; column <= 80; ++column) expectLook(*session, {1, column}, 4, "caught wall");
+  for (int row = 2; row <= 23; ++row) {
+    expectLook(*session, {row, 1}, 4, "caught wall");
+    expectLook(*session, {row, 80}, 4, "caught wall");
+  }
+  expectLook(*session, {23, 4}, 15, "energy text");
+  expectLook(*session, *findPlayer(*session), 15, "caught player");
+  for (const Piece& chaser : findChasers(*session)) expectLook(*session, chaser.spot, 4, "caught chaser");
+  for (const Piece& wreck : findWrecks(*session)) expectLook(*session, wreck.spot, 6, "wreck");
+}
+
+// Every SGR sequence that sets a colour: 30-49, 90-107, or 38/48 with a palette or RGB value.
+bool sentColorSequence(const std::string& bytes) {
+  static const std::regex kSelectGraphicRendition("\x1b\\[([0-9;:]*)m");
+  for (auto match = std::sregex_iterator(bytes.begin(), bytes.end(), kSelectGraphicRendition);
+       match != std::sregex_iterator(); ++match) {
+    std::string parameters = (*match)[1].str();
+    std::size_t at = 0;
+    while (at <= parameters.size()) {
+      const std::size_t end = std::min(parameters.find_first_of(";:", at), parameters.size());
+      const std::string parameter = parameters.substr(at, end - at);
+      const int value = parameter.empty() ? 0 : std::stoi(parameter);
+      if ((value >= 30 && value <= 49) || (value >= 90 && value <= 107)) return true;
+      at = end + 1;
+    }
+  }
+  return false;
+}
+
+TEST_P(ColorE2eTest, SendsColorOnlyWhereTheTerminalHasIt) {
+  TerminalSession session(setup());
+  ASSERT_TRUE(startPlaying(session)) << session.screenDump();
+  EXPECT_EQ(sentColorSequence(session.received()), GetParam().depth != ColorDepth::None);
+  if (GetParam().depth == ColorDepth::None) {
+    // Plain glyphs: neither colour nor bold anywhere.
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) expectLook(session, {row, column}, 7, "cell");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ColorE2eTest, testing::ValuesIn(kTerminalKinds),
+                         [](const testing::TestParamInfo<TerminalKind>& tested) {
+                           return std::string(tested.param.testName);
+                         });
+
+}  // namespace
+}  // namespace zarnovik::e2e

@@ -1,0 +1,128 @@
+// Terminal sizes: smaller than 80 x 25 the game waits behind a notice and no frame passes;
+// large enough again, the whole screen comes back and play goes on; larger, the 80 x 25
+// screen stands whole in the top-left corner and a resize leaves nothing of the old picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/game_screen.hpp"
+#include "e2e/terminal_harness.hpp"
+
+namespace zarnovik::e2e {
+namespace {
+
+// The screen's rows run together, so that a text wrapped over several lines reads whole.
+std::string screenProse(const TerminalSession& session) {
+  std::string prose;
+  for (int row = 1; row <= session.rows(); ++row) {
+    std::string line = session.rowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty()) prose += (prose.empty() ? "" : " ") + line;
+  }
+  return prose;
+}
+
+bool showsSizeNotice(const TerminalSession& session, int columns, int rows) {
+  const std::string prose = screenProse(session);
+  return prose.find("80 x 25") != std::string::npos &&
+         prose.find(std::to_string(columns) + " x " + std::to_string(rows)) != std::string::npos;
+}
+
+bool showsNoticeAnywhere(const TerminalSession& session) {
+  return screenProse(session).find("80 x 25") != std::string::npos;
+}
+
+// Nothing outside the 80 x 25 screen: no trace of a notice or of an earlier layout.
+bool blankOutsideTheScreen(const TerminalSession& session) {
+  for (int row = 1; row <= session.rows(); ++row) {
+    for (int column = 1; column <= session.columns(); ++column) {
+      if ((row > 25 || column > 80) && session.cell(row, column).character != U' ') return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> boardRows(const TerminalSession& session) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= kBoardRows; ++row) rows.push_back(session.rowText(row).substr(0, kBoardColumns));
+  return rows;
+}
+
+bool showsWholeTitle(const TerminalSession& session) {
+  // Row 22 is the picture's last: the whole title has arrived.
+  return showsTitle(session) && session.cell(22, 26).character == U'#';
+}
+
+TEST(SizeE2eTest, TooSmallAtStartWaitsBehindANoticeUntilLargeEnough) {
+  TerminalSetup setup;
+  setup.rows = 20;
+  setup.columns = 60;
+  TerminalSession session(setup);
+  ASSERT_TRUE(session.waitUntil([&] { return showsSizeNotice(session, 60, 20); })) << session.screenDump();
+
+  session.resize(22, 70);
+  ASSERT_TRUE(session.waitUntil([&] { return showsSizeNotice(session, 70, 22); })) << session.screenDump();
+  // Were frames passing behind the notice, this key would start a game.
+  ASSERT_TRUE(session.sendBytesAndWaitUntilRead("x"));
+
+  session.resize(25, 80);
+  ASSERT_TRUE(session.waitUntil([&] { return showsWholeTitle(session) && !showsNoticeAnywhere(session); }))
+      << session.screenDump();
+  // Esc on the title ends the program over the title: no game had started.
+  session.sendBytes("\x1b");
+  ASSERT_TRUE(session.waitUntil([&] { return showsEndPrompt(session); })) << session.screenDump();
+  EXPECT_TRUE(showsWholeTitle(session)) << session.screenDump();
+  session.sendBytes("y");
+  const std::optional<ExitStatus> status = session.waitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->shellStatus(), 0) << status->describe();
+}
+
+TEST(SizeE2eTest, ShrunkDuringPlayHoldsTheGameAndGrownBackPlaysOn) {
+  TerminalSession session;
+  ASSERT_TRUE(startPlaying(session)) << session.screenDump();
+  const std::vector<std::string> before = boardRows(session);
+  const Spot player = *findPlayer(session);
+
+  session.resize(25, 79);  // one column short is enough
+  ASSERT_TRUE(session.waitUntil([&] { return showsSizeNotice(session, 79, 25); })) << session.screenDump();
+  // A key read behind the notice passes no turn: no frame runs there.
+  ASSERT_TRUE(session.sendBytesAndWaitUntilRead("5"));
+
+  session.resize(25, 80);
+  ASSERT_TRUE(session.waitUntil([&] {
+    return boardRows(session) == before && !showsNoticeAnywhere(session);
+  })) << "the board should come back as it was\n"
+      << session.screenDump();
+
+  const bool roomOnTheRight = player.column < 79;
+  const Spot target{player.row, player.column + (roomOnTheRight ? 1 : -1)};
+  session.sendBytes(roomOnTheRight ? "6" : "4");
+  EXPECT_TRUE(session.waitUntil([&] { return findPlayer(session) == target; })) << session.screenDump();
+}
+
+TEST(SizeE2eTest, LargerTerminalShowsTheWholeScreenAndResizesLeaveNoTrace) {
+  TerminalSetup setup;
+  setup.rows = 30;
+  setup.columns = 100;
+  TerminalSession session(setup);
+  ASSERT_TRUE(session.waitUntil([&] { return showsWholeTitle(session); })) << session.screenDump();
+  EXPECT_TRUE(blankOutsideTheScreen(session)) << session.screenDump();
+
+  session.sendBytes("x");
+  ASSERT_TRUE(session.waitUntil([&] { return showsBoard(session); })) << session.screenDump();
+  const std::vector<std::string> board = boardRows(session);
+
+  // Too short but wide: the notice runs past column 80, where the game never draws, and
+  // must be gone once the terminal is tall enough again.
+  session.resize(20, 120);
+  ASSERT_TRUE(session.waitUntil([&] { return showsSizeNotice(session, 120, 20); })) << session.screenDump();
+  session.resize(30, 120);
+  ASSERT_TRUE(session.waitUntil([&] {
+    return boardRows(session) == board && !showsNoticeAnywhere(session) && blankOutsideTheScreen(session);
+  })) << session.screenDump();
+}
+
+}  // namespace
+}  // namespace zarnovik::e2e

@@ -1,0 +1,586 @@
+#include "e2e/terminal_harness.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace zarnovik::e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What the shell tells the harness about its job, one record at a time.
+struct Report {
+  enum Kind : std::int32_t { Started = 1, Stopped = 2, Continued = 3, Ended = 4 };
+  std::int32_t kind = 0;
+  std::int32_t value = 0;  // the job's id, the stop signal, or the raw wait status
+};
+
+// Everything the forked children need, prepared before the fork: after it only
+// async-signal-safe calls are made.
+struct LaunchPlan {
+  int slaveFd = -1;
+  int reportFd = -1;
+  std::array<int, 3> streams{-1, -1, -1};  // what becomes the job's fds 0, 1 and 2
+  std::vector<int> closeInShell;           // fds only the job needs
+  bool forwardHangUp = true;
+  const char* program = nullptr;
+  char* const* arguments = nullptr;
+  char* const* environment = nullptr;
+};
+
+volatile std::sig_atomic_t shellJob = 0;
+
+void forwardHangUpToJob(int /*signal*/) {
+  if (shellJob > 0) kill(-static_cast<pid_t>(shellJob), SIGHUP);
+}
+
+void writeReport(int fd, Report report) {
+  const char* bytes = reinterpret_cast<const char*>(&report);
+  std::size_t done = 0;
+  while (done < sizeof report) {
+    const ssize_t written = write(fd, bytes + done, sizeof report - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+void setDisposition(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+[[noreturn]] void runJob(const LaunchPlan& plan) {
+  // Its own process group, in the terminal's foreground, before the program runs: SIGTTOU
+  // is held off while it takes the terminal, as job-control shells do.
+  setpgid(0, 0);
+  sigset_t onlyTtou;
+  sigemptyset(&onlyTtou);
+  sigaddset(&onlyTtou, SIGTTOU);
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &onlyTtou, &previous);
+  tcsetpgrp(plan.slaveFd, getpid());
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  for (int target = 0; target < 3; ++target) dup2(plan.streams[static_cast<std::size_t>(target)], target);
+  execve(plan.program, plan.arguments, plan.environment);
+  _exit(127);
+}
+
+// The shell must hold no other descriptor: above all not the emulator's side of this or any
+// other pseudo-terminal, which would keep it from hanging up when the harness closes it.
+void closeAllBut(const LaunchPlan& plan) {
+  constexpr int kHighestChecked = 1024;
+  for (int fd = 3; fd <= kHighestChecked; ++fd) {
+    const bool needed = fd == plan.slaveFd || fd == plan.reportFd ||
+                        std::find(plan.streams.begin(), plan.streams.end(), fd) != plan.streams.end();
+    if (!needed) close(fd);
+  }
+}
+
+[[noreturn]] void runShell(const LaunchPlan& plan) {
+  closeAllBut(plan);
+  setsid();
+  ioctl(plan.slaveFd, TIOCSCTTY, 0);
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGPIPE,
+                           SIGWINCH, SIGCONT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    setDisposition(signal, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+
+  const pid_t job = fork();
+  if (job < 0) _exit(126);
+  if (job == 0) runJob(plan);
+  setpgid(job, job);
+  shellJob = job;
+  for (const int fd : plan.closeInShell) close(fd);
+  writeReport(plan.reportFd, {Report::Started, job});
+
+  setDisposition(SIGHUP, plan.forwardHangUp ? forwardHangUpToJob : SIG_IGN);
+  for (const int signal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU}) setDisposition(signal, SIG_IGN);
+  while (true) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED | WCONTINUED) < 0) {
+      if (errno == EINTR) continue;
+      _exit(1);
+    }
+    if (WIFSTOPPED(status)) {
+      writeReport(plan.reportFd, {Report::Stopped, WSTOPSIG(status)});
+    } else if (WIFCONTINUED(status)) {
+      writeReport(plan.reportFd, {Report::Continued, 0});
+    } else {
+      writeReport(plan.reportFd, {Report::Ended, status});
+      _exit(0);
+    }
+  }
+}
+
+void throwSystemError(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// A child that finds fd 0, 1 or 2 closed would get the pseudo-terminal there and mix it up.
+void keepStandardStreamsOpen() {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1) open("/dev/null", O_RDWR);  // takes the lowest free fd: this one
+  }
+}
+
+bool isReplacedVariable(std::string_view entry) {
+  static constexpr std::array<std::string_view, 5> kNames{"TERM", "LINES", "COLUMNS", "ESCDELAY", "LANG"};
+  const std::string_view name = entry.substr(0, entry.find('='));
+  return name.starts_with("LC_") || std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+std::vector<std::string> buildEnvironment(const TerminalSetup& setup) {
+  std::vector<std::pair<std::string, std::string>> extra{{"LANG", "C.UTF-8"}};
+  if (setup.term) extra.emplace_back("TERM", *setup.term);
+  for (const auto& variable : setup.environment) {
+    std::erase_if(extra, [&](const auto& known) { return known.first == variable.first; });
+    extra.push_back(variable);
+  }
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const bool overridden = std::any_of(extra.begin(), extra.end(), [&](const auto& variable) {
+      return text.substr(0, text.find('=')) == variable.first;
+    });
+    if (!isReplacedVariable(text) && !overridden) entries.emplace_back(text);
+  }
+  for (const auto& [name, value] : extra) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+const std::string& gameBinaryPath() {
+  static const std::string path = ZARNOVIK_GAME_BINARY;
+  return path;
+}
+
+std::string ExitStatus::describe() const {
+  return exited ? "exited with status " + std::to_string(code) : "killed by signal " + std::to_string(code);
+}
+
+TerminalSession::TerminalSession(TerminalSetup setup) {
+  terminal_ = vterm_new(setup.rows, setup.columns);
+  vterm_set_utf8(terminal_, 1);
+  vterm_output_set_callback(terminal_, forwardOutput, this);
+  screen_ = vterm_obtain_screen(terminal_);
+  callbacks_.settermprop = noteProperty;
+  vterm_screen_set_callbacks(screen_, &callbacks_, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+  try {
+    start(setup);
+  } catch (...) {
+    release();
+    throw;
+  }
+}
+
+void TerminalSession::start(const TerminalSetup& setup) {
+  keepStandardStreamsOpen();
+  masterFd_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (masterFd_ < 0 || grantpt(masterFd_) != 0 || unlockpt(masterFd_) != 0) throwSystemError("posix_openpt");
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(setup.rows);
+  size.ws_col = static_cast<unsigned short>(setup.columns);
+  ioctl(masterFd_, TIOCSWINSZ, &size);
+  slaveFd_ = open(ptsname(masterFd_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slaveFd_ < 0) throwSystemError("opening the pseudo-terminal");
+
+  std::array<int, 2> reports{};
+  if (pipe2(reports.data(), O_CLOEXEC) != 0) throwSystemError("pipe");
+  reportFd_ = reports[0];
+
+  LaunchPlan plan;
+  plan.slaveFd = slaveFd_;
+  plan.reportFd = reports[1];
+  plan.forwardHangUp = setup.shellForwardsHangUp;
+  std::vector<int> childEnds;
+  // The job's end of each stream; the harness keeps the other end of a pipe.
+  const auto streamFd = [&](Stream stream, bool jobReads, int& harnessEnd) {
+    if (stream == Stream::Terminal) return slaveFd_;
+    if (stream == Stream::DevNull) {
+      const int fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+      childEnds.push_back(fd);
+      return fd;
+    }
+    std::array<int, 2> ends{};
+    if (pipe2(ends.data(), O_CLOEXEC) != 0) throwSystemError("pipe");
+    const int jobEnd = jobReads ? ends[0] : ends[1];
+    harnessEnd = jobReads ? ends[1] : ends[0];
+    childEnds.push_back(jobEnd);
+    return jobEnd;
+  };
+  // A pipe on input stays open and empty.
+  plan.streams[0] = streamFd(setup.input, true, inputPipeFd_);
+  plan.streams[1] = streamFd(setup.output, false, outputPipe_.fd);
+  plan.streams[2] = streamFd(setup.errors, false, errorPipe_.fd);
+  plan.closeInShell = childEnds;
+
+  std::vector<std::string> arguments{setup.program};
+  arguments.insert(arguments.end(), setup.arguments.begin(), setup.arguments.end());
+  std::vector<std::string> environment = buildEnvironment(setup);
+  const std::vector<char*> argumentPointers = pointersTo(arguments);
+  const std::vector<char*> environmentPointers = pointersTo(environment);
+  plan.program = setup.program.c_str();
+  plan.arguments = argumentPointers.data();
+  plan.environment = environmentPointers.data();
+
+  shellId_ = fork();
+  if (shellId_ < 0) throwSystemError("fork");
+  if (shellId_ == 0) runShell(plan);
+  close(reports[1]);
+  for (const int fd : childEnds) close(fd);
+  for (const int fd : {masterFd_, reportFd_, outputPipe_.fd, errorPipe_.fd}) {
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
+  if (!waitUntil([this] { return programId_ > 0 || exitStatus_.has_value(); })) {
+    throw std::runtime_error("the shell in the pseudo-terminal did not start its job");
+  }
+}
+
+TerminalSession::~TerminalSession() { release(); }
+
+void TerminalSession::release() {
+  if (!exitStatus_ && programId_ > 0) {
+    kill(-programId_, SIGKILL);
+    kill(programId_, SIGKILL);
+  }
+  if (shellId_ > 0) {
+    if (!exitStatus_) kill(shellId_, SIGKILL);
+    waitpid(shellId_, nullptr, 0);
+  }
+  for (const int fd : {masterFd_, slaveFd_, reportFd_, inputPipeFd_, outputPipe_.fd, errorPipe_.fd}) {
+    if (fd >= 0) close(fd);
+  }
+  vterm_free(terminal_);
+}
+
+void TerminalSession::sendBytes(std::string_view bytes) {
+  writeToTerminal(bytes);
+}
+
+void TerminalSession::pressKey(VTermKey key, VTermModifier modifiers) {
+  pump();
+  vterm_keyboard_key(terminal_, key, modifiers);
+}
+
+void TerminalSession::typeCharacter(char32_t character, VTermModifier modifiers) {
+  pump();
+  vterm_keyboard_unichar(terminal_, character, modifiers);
+}
+
+bool TerminalSession::sendBytesAndWaitUntilRead(std::string_view bytes, std::chrono::milliseconds timeout) {
+  // Held stopped, the program cannot take the bytes before the kernel has queued them all,
+  // so "nothing unread" afterwards really means "read".
+  sendSignal(SIGSTOP);
+  if (!waitUntilStopped(timeout)) return false;
+  writeToTerminal(bytes);
+  const bool queued = waitUntil([&] { return unreadInput() >= static_cast<int>(bytes.size()); }, timeout);
+  sendSignal(SIGCONT);
+  if (!queued || !waitUntilRunning(timeout)) return false;
+  return waitUntil([&] { return unreadInput() == 0; }, timeout);
+}
+
+void TerminalSession::writeToTerminal(std::string_view bytes) {
+  if (masterFd_ < 0) return;
+  while (!bytes.empty()) {
+    const ssize_t written = write(masterFd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
+      // The program is not reading: take in its output meanwhile, so that it is not stuck
+      // writing either.
+      readTerminal();
+      pollfd writable{masterFd_, POLLOUT, 0};
+      poll(&writable, 1, 10);
+    } else {
+      return;
+    }
+  }
+}
+
+void TerminalSession::forwardOutput(const char* bytes, std::size_t length, void* user) {
+  static_cast<TerminalSession*>(user)->writeToTerminal(std::string_view(bytes, length));
+}
+
+int TerminalSession::noteProperty(VTermProp property, VTermValue* value, void* user) {
+  auto& session = *static_cast<TerminalSession*>(user);
+  if (property == VTERM_PROP_CURSORVISIBLE) session.cursorVisible_ = value->boolean != 0;
+  if (property == VTERM_PROP_ALTSCREEN) {
+    session.alternateScreen_ = value->boolean != 0;
+    session.everUsedAlternateScreen_ = session.everUsedAlternateScreen_ || session.alternateScreen_;
+  }
+  return 1;
+}
+
+void TerminalSession::readTerminal() {
+  if (masterFd_ < 0) return;
+  std::array<char, 65536> buffer{};
+  while (true) {
+    const ssize_t count = read(masterFd_, buffer.data(), buffer.size());
+    if (count > 0) {
+      const auto length = static_cast<std::size_t>(count);
+      received_.append(buffer.data(), length);
+      vterm_input_write(terminal_, buffer.data(), length);
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    return;  // EAGAIN: nothing more now; EIO: the other side is gone
+  }
+}
+
+void TerminalSession::readReports() {
+  if (reportFd_ < 0) return;
+  Report report;
+  while (true) {
+    const ssize_t count = read(reportFd_, &report, sizeof report);
+    if (count < 0 && errno == EINTR) continue;
+    if (count != static_cast<ssize_t>(sizeof report)) {
+      if (count == 0) {
+        close(reportFd_);
+        reportFd_ = -1;
+      }
+      return;
+    }
+    switch (report.kind) {
+      case Report::Started:
+        programId_ = report.value;
+        break;
+      case Report::Stopped:
+        stopped_ = true;
+        break;
+      case Report::Continued:
+        stopped_ = false;
+        break;
+      case Report::Ended: {
+        const int status = report.value;
+        stopped_ = false;
+        exitStatus_ =
+            WIFEXITED(status) ? ExitStatus{true, WEXITSTATUS(status)} : ExitStatus{false, WTERMSIG(status)};
+        waitpid(shellId_, nullptr, 0);
+        shellId_ = -1;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void TerminalSession::readPipe(PipeReader& pipe) {
+  if (pipe.fd < 0) return;
+  std::array<char, 4096> buffer{};
+  while (true) {
+    const ssize_t count = read(pipe.fd, buffer.data(), buffer.size());
+    if (count > 0) {
+      pipe.text.append(buffer.data(), static_cast<std::size_t>(count));
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    if (count == 0) {
+      close(pipe.fd);
+      pipe.fd = -1;
+    }
+    return;
+  }
+}
+
+void TerminalSession::pump() {
+  // Reports last: output written before an exit is in by the time the exit is known.
+  readTerminal();
+  readPipe(outputPipe_);
+  readPipe(errorPipe_);
+  readReports();
+  readTerminal();
+}
+
+void TerminalSession::waitForActivity(std::chrono::milliseconds timeout) {
+  std::vector<pollfd> watched;
+  for (const int fd : {masterFd_, reportFd_, outputPipe_.fd, errorPipe_.fd}) {
+    if (fd >= 0) watched.push_back({fd, POLLIN, 0});
+  }
+  if (watched.empty()) {
+    std::this_thread::sleep_for(timeout);
+    return;
+  }
+  poll(watched.data(), watched.size(), static_cast<int>(timeout.count()));
+}
+
+bool TerminalSession::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    pump();
+    if (condition()) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left <= 0ms) return false;
+    // Short slices: conditions on the process (stopped, input read) change without output.
+    waitForActivity(std::min(left, 20ms));
+  }
+}
+
+bool TerminalSession::waitForText(int row, int column, std::string_view text,
+                                  std::chrono::milliseconds timeout) {
+  return waitUntil(
+      [&] {
+        if (row < 1 || row > rows()) return false;
+        const std::string line = rowText(row);
+        std::size_t at = 0;  // the byte where the column starts
+        for (int c = 1; c < column && at < line.size(); ++c) {
+          do ++at;
+          while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80);
+        }
+        return line.compare(at, text.size(), text) == 0;
+      },
+      timeout);
+}
+
+std::optional<ExitStatus> TerminalSession::waitForExit(std::chrono::milliseconds timeout) {
+  if (!waitUntil([this] { return exitStatus_.has_value(); }, timeout)) return std::nullopt;
+  // The job's pipes close with it; take in the last of them.
+  waitUntil([this] { return outputPipe_.fd < 0 && errorPipe_.fd < 0; }, 2s);
+  pump();
+  return exitStatus_;
+}
+
+bool TerminalSession::waitUntilStopped(std::chrono::milliseconds timeout) {
+  return waitUntil([this] { return stopped_; }, timeout);
+}
+
+bool TerminalSession::waitUntilRunning(std::chrono::milliseconds timeout) {
+  return waitUntil([this] { return !stopped_; }, timeout);
+}
+
+void TerminalSession::resize(int rows, int columns) {
+  pump();
+  vterm_set_size(terminal_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (masterFd_ >= 0) ioctl(masterFd_, TIOCSWINSZ, &size);
+}
+
+void TerminalSession::sendSignal(int signal) {
+  if (programId_ > 0 && !exitStatus_) kill(programId_, signal);
+}
+
+void TerminalSession::hangUp() {
+  pump();
+  if (masterFd_ >= 0) close(masterFd_);
+  masterFd_ = -1;
+}
+
+ScreenCell TerminalSession::cell(int row, int column) const {
+  VTermScreenCell raw{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
+  ScreenCell out;
+  out.character = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
+  out.bold = raw.attrs.bold != 0;
+  if (VTERM_COLOR_IS_DEFAULT_FG(&raw.fg)) {
+    out.foreground = ScreenCell::kDefaultColor;
+  } else if (VTERM_COLOR_IS_INDEXED(&raw.fg)) {
+    out.foreground = raw.fg.indexed.idx;
+  } else {
+    out.foreground = ScreenCell::kDirectColor;
+  }
+  VTermColor painted = raw.fg;
+  vterm_screen_convert_color_to_rgb(screen_, &painted);
+  out.rgb = {painted.rgb.red, painted.rgb.green, painted.rgb.blue};
+  return out;
+}
+
+std::string TerminalSession::rowText(int row) const {
+  std::string text;
+  for (int column = 1; column <= columns(); ++column) appendUtf8(text, cell(row, column).character);
+  return text;
+}
+
+std::string TerminalSession::screenDump() const {
+  std::string dump;
+  for (int row = 1; row <= rows(); ++row) {
+    std::string line = rowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    dump += (row < 10 ? " " : "") + std::to_string(row) + "|" + line + "\n";
+  }
+  return dump;
+}
+
+std::pair<int, int> TerminalSession::cursorPosition() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &position);
+  return {position.row + 1, position.col + 1};
+}
+
+int TerminalSession::rows() const {
+  int rowCount = 0;
+  int columnCount = 0;
+  vterm_get_size(terminal_, &rowCount, &columnCount);
+  return rowCount;
+}
+
+int TerminalSession::columns() const {
+  int rowCount = 0;
+  int columnCount = 0;
+  vterm_get_size(terminal_, &rowCount, &columnCount);
+  return columnCount;
+}
+
+termios TerminalSession::terminalModes() const {
+  termios modes{};
+  tcgetattr(slaveFd_, &modes);
+  return modes;
+}
+
+int TerminalSession::unreadInput() const {
+  int count = 0;
+  if (ioctl(slaveFd_, TIOCINQ, &count) != 0) return -1;
+  return count;
+}
+
+}  // namespace zarnovik::e2e

@@ -1,0 +1,174 @@
+// A program in a pseudo-terminal, seen through a real terminal emulator (libvterm): what the
+// end-to-end tests (and tools that picture the game) start the built game with. It shows the
+// screen as the emulator shows it, cell by cell, never the game's own screen model.
+//
+// The program runs as a job of a tiny shell that lives in the pseudo-terminal's session: its
+// own process group in the foreground, as a login shell would start it, so Ctrl+C, Ctrl+Z and
+// window-size changes reach it the way they do in a real terminal.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zarnovik::e2e {
+
+using namespace std::chrono_literals;
+
+// Long enough for a loaded two-core machine; every wait ends as soon as its condition holds.
+inline constexpr std::chrono::milliseconds kPatience = 10s;
+
+// The game binary this library was built against.
+const std::string& gameBinaryPath();
+
+// Where one of the program's standard streams goes.
+enum class Stream : std::uint8_t { Terminal, DevNull, Pipe };
+
+struct TerminalSetup {
+  int rows = 25;
+  int columns = 80;
+  std::optional<std::string> term = "xterm-256color";  // nothing: TERM unset
+  std::string program = gameBinaryPath();
+  std::vector<std::string> arguments;
+  // Set on top of a clean environment (LANG=C.UTF-8; no LINES, COLUMNS or ESCDELAY).
+  std::vector<std::pair<std::string, std::string>> environment;
+  Stream input = Stream::Terminal;
+  Stream output = Stream::Terminal;
+  Stream errors = Stream::Terminal;
+  // Whether the shell passes SIGHUP on to the job when the terminal goes away, as bash does.
+  // Without it the program sees the hang-up only in its reads.
+  bool shellForwardsHangUp = true;
+};
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct ScreenCell {
+  static constexpr int kDefaultColor = -1;
+  static constexpr int kDirectColor = -2;
+
+  char32_t character = U' ';       // an empty cell reads as a blank
+  int foreground = kDefaultColor;  // palette index 0-255, or one of the two constants
+  Rgb rgb;                         // the foreground as the emulator's palette paints it
+  bool bold = false;
+};
+
+struct ExitStatus {
+  bool exited = false;  // false: ended by a signal
+  int code = 0;         // exit code, or the signal's number
+  // As a shell reports it in $?.
+  [[nodiscard]] int shellStatus() const { return exited ? code : 128 + code; }
+  [[nodiscard]] std::string describe() const;
+};
+
+class TerminalSession {
+ public:
+  explicit TerminalSession(TerminalSetup setup = {});
+  // Kills the program if it still runs.
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+  TerminalSession(TerminalSession&&) = delete;
+  TerminalSession& operator=(TerminalSession&&) = delete;
+
+  // Input. Bytes go in one write, as a paste does.
+  void sendBytes(std::string_view bytes);
+  // A key or a character as the emulator encodes it in its current modes (cursor keys and
+  // keypad in application mode once the program asked for it; Alt as an Esc prefix).
+  void pressKey(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
+  void typeCharacter(char32_t character, VTermModifier modifiers = VTERM_MOD_NONE);
+  // Sends the bytes while the program is held stopped, then lets it go and waits until it
+  // has read every byte waiting for it: afterwards the program has seen them, whatever it
+  // did with them.
+  bool sendBytesAndWaitUntilRead(std::string_view bytes, std::chrono::milliseconds timeout = kPatience);
+
+  // The screen, rows and columns counted from 1.
+  [[nodiscard]] ScreenCell cell(int row, int column) const;
+  [[nodiscard]] std::string rowText(int row) const;  // UTF-8, trailing blanks kept
+  [[nodiscard]] std::string screenDump() const;      // every row, for failure messages
+  [[nodiscard]] int rows() const;
+  [[nodiscard]] int columns() const;
+  [[nodiscard]] bool cursorVisible() const { return cursorVisible_; }
+  // Where the cursor stands, counted from 1 (row, column).
+  [[nodiscard]] std::pair<int, int> cursorPosition() const;
+  [[nodiscard]] bool alternateScreen() const { return alternateScreen_; }
+  [[nodiscard]] bool everUsedAlternateScreen() const { return everUsedAlternateScreen_; }
+
+  // Takes in what the program wrote so far, without waiting.
+  void pump();
+  // Takes in the program's output until the condition holds; false when time ran out first.
+  bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kPatience);
+  bool waitForText(int row, int column, std::string_view text, std::chrono::milliseconds timeout = kPatience);
+  // The exit status, once the program has ended and all it wrote has been taken in.
+  std::optional<ExitStatus> waitForExit(std::chrono::milliseconds timeout = kPatience);
+  bool waitUntilStopped(std::chrono::milliseconds timeout = kPatience);
+  bool waitUntilRunning(std::chrono::milliseconds timeout = kPatience);
+
+  // The window changes size: the emulator first, then the kernel, which sends SIGWINCH.
+  void resize(int rows, int columns);
+  void sendSignal(int signal);
+  // The emulator goes away: its side of the pseudo-terminal is closed.
+  void hangUp();
+
+  [[nodiscard]] std::optional<ExitStatus> exitStatus() const { return exitStatus_; }
+  [[nodiscard]] bool stopped() const { return stopped_; }
+  [[nodiscard]] pid_t programId() const { return programId_; }
+  // The terminal's modes as the program left or set them.
+  [[nodiscard]] termios terminalModes() const;
+  // Bytes of input the program has not read yet.
+  [[nodiscard]] int unreadInput() const;
+  // Everything the program wrote to the terminal, and to its pipes.
+  [[nodiscard]] const std::string& received() const { return received_; }
+  [[nodiscard]] const std::string& outputPipeText() const { return outputPipe_.text; }
+  [[nodiscard]] const std::string& errorPipeText() const { return errorPipe_.text; }
+
+ private:
+  struct PipeReader {
+    int fd = -1;
+    std::string text;
+  };
+
+  void start(const TerminalSetup& setup);
+  // Kills what still runs and frees everything; the destructor's work.
+  void release();
+  void writeToTerminal(std::string_view bytes);
+  void readTerminal();
+  void readReports();
+  static void readPipe(PipeReader& pipe);
+  void waitForActivity(std::chrono::milliseconds timeout);
+  static void forwardOutput(const char* bytes, std::size_t length, void* user);
+  static int noteProperty(VTermProp property, VTermValue* value, void* user);
+
+  VTerm* terminal_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  VTermScreenCallbacks callbacks_{};
+  int masterFd_ = -1;
+  int slaveFd_ = -1;  // kept open: the modes and the input queue stay readable after the exit
+  int reportFd_ = -1;
+  int inputPipeFd_ = -1;
+  PipeReader outputPipe_;
+  PipeReader errorPipe_;
+  pid_t shellId_ = -1;
+  pid_t programId_ = -1;
+  std::optional<ExitStatus> exitStatus_;
+  bool stopped_ = false;
+  bool cursorVisible_ = true;
+  bool alternateScreen_ = false;
+  bool everUsedAlternateScreen_ = false;
+  std::string received_;
+};
+
+}  // namespace zarnovik::e2e
