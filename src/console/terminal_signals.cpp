@@ -63,7 +63,10 @@ TerminalSignals::TerminalSignals() {
 
 TerminalSignals::~TerminalSignals() {
   for (const Saved& saved : saved_) {
-    if (saved.caught) sigaction(saved.signal, &saved.previous, nullptr);
+    // The ending signals keep their handler: the program is on its way out, and a second
+    // Ctrl+C arriving now must not kill it by the default action and lose its exit status.
+    const bool ending = (bitOf(saved.signal) & kEndingBits) != 0;
+    if (saved.caught && !ending) sigaction(saved.signal, &saved.previous, nullptr);
   }
 }
 

@@ -34,7 +34,7 @@ class TerminalSignals {
   // Catches the signals above, except any the program was started with ignored (as nohup
   // does), which stay ignored. Installed before curses starts, so curses leaves them alone.
   TerminalSignals();
-  // Puts back what was there before.
+  // Puts back what was there before, but for the ending signals, whose handler stays.
   ~TerminalSignals();
   TerminalSignals(const TerminalSignals&) = delete;
   TerminalSignals& operator=(const TerminalSignals&) = delete;
