@@ -3,36 +3,80 @@
 #include "rules/chaser_advance.hpp"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/random_cell.hpp"
 #include "rules/chaser_cells.hpp"
 
 namespace zarnovik {
 
+namespace {
+
+// +1, 0 or -1: one unit toward the target. Taking the two tests of the rule one after the
+// other gives the same, since the second sees the coordinate as the first left it and so fires
+// only when the first did not.
+int stepToward(int from, int to) {
+  return static_cast<int>(from < to) - static_cast<int>(from > to);
+}
+
+}  // namespace
+
 void advanceChasers(GameState& state) {
   const auto count = static_cast<std::size_t>(state.chaserCount);
+  const int playerColumn = state.playerColumn;
+  const int playerRow = state.playerRow;
+  std::int16_t* columns = state.chaserColumn.data();
+  std::int16_t* rows = state.chaserRow.data();
+  const ChaserStatus* statuses = state.chaserStatus.data();
+  // Without a branch per chaser, so that the loop runs as straight vector code: a wreck moves by
+  // zero. No chaser's step depends on another's, so the order of the slots does not matter here.
   for (std::size_t chaser = 1; chaser <= count; ++chaser) {
-    if (state.chaserStatus[chaser] != ChaserStatus::Active) continue;
-    // Each second test sees the coordinate as the first left it, so it can only fire when the
-    // first did not: every coordinate moves at most one toward the player's.
-    std::int16_t& column = state.chaserColumn[chaser];
-    if (column < state.playerColumn) ++column;
-    if (column > state.playerColumn) --column;
-    std::int16_t& row = state.chaserRow[chaser];
-    if (row < state.playerRow) ++row;
-    if (row > state.playerRow) --row;
+    const int moves = static_cast<int>(statuses[chaser] == ChaserStatus::Active);
+    const int column = columns[chaser];
+    const int row = rows[chaser];
+    columns[chaser] = static_cast<std::int16_t>(column + moves * stepToward(column, playerColumn));
+    rows[chaser] = static_cast<std::int16_t>(row + moves * stepToward(row, playerRow));
   }
 }
+
+namespace {
+
+// One landing draw, column first; true when no slot 1..count holds the cell, by a pass over them.
+bool landByPass(GameState& state, Console& console, std::size_t count) {
+  state.playerColumn = randomColumn(state, console);
+  state.playerRow = randomRow(state, console);
+  return !isCellHeldByChaser(state, count, state.playerColumn, state.playerRow);
+}
+
+// Draws until a free cell comes, each draw judged by one look-up in a grid of the slots' cells.
+void landByGrid(GameState& state, Console& console, std::size_t count) {
+  ChaserGrid held;
+  held.addChasers(state, count);
+  do {
+    state.playerColumn = randomColumn(state, console);
+    state.playerRow = randomRow(state, console);
+  } while (ChaserGrid::contains(state.playerColumn, state.playerRow)
+               ? held.isHeld(state.playerColumn, state.playerRow)
+               : isCellHeldByChaser(state, count, state.playerColumn, state.playerRow));
+}
+
+}  // namespace
 
 void landSafeTeleport(GameState& state, Console& console) {
   if (state.safeTeleportRequested != 1) return;
   // The level setup never places more than 1630 chasers on 1638 interior cells, so a free cell
   // always exists and the draws end. The flag stays set; the next turn's command clears it.
+  // Most landings take a draw or two, each judged by one pass over the slots; a landing that
+  // keeps hitting taken cells, as it does near that limit with hundreds of draws, counts the
+  // slots' cells once and judges every further draw by one look-up.
+  constexpr int kDrawsBeforeGrid = 2;
   const auto count = static_cast<std::size_t>(state.chaserCount);
-  do {
-    state.playerColumn = randomColumn(state, console);
-    state.playerRow = randomRow(state, console);
-  } while (isCellHeldByChaser(state, count, state.playerColumn, state.playerRow));
+  for (int draws = 1; !landByPass(state, console, count); ++draws) {
+    if (draws >= kDrawsBeforeGrid && count > kFewChasers) {
+      landByGrid(state, console, count);
+      return;
+    }
+  }
 }
 
 }  // namespace zarnovik

@@ -1,0 +1,287 @@
+// What a frame costs on the headless console, the fast forms beside the literal ones in the same
+// run: whole Waiting frames at 10 to 1630 chasers, each step of a turn and the board on its own,
+// and the floor that no renderer can go below, 1840 cells painted with no game logic at all.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench_table.hpp"
+#include "console/headless_console.hpp"
+#include "core/program_flow.hpp"
+#include "literal_board.hpp"
+#include "literal_rules.hpp"
+#include "rules/chaser_advance.hpp"
+#include "rules/collisions.hpp"
+#include "rules/level_setup.hpp"
+#include "screens/board_renderer.hpp"
+#include "screens/level_end_callout.hpp"
+
+namespace zarnovik::bench {
+namespace {
+
+// Each iteration times this many calls, each on its own fresh copy of the state where the call
+// changes it: per-call times of tens of nanoseconds then stay clear of the clock's own cost.
+constexpr int kBatch = 32;
+constexpr std::array<int, 4> kFrameCounts = {10, 100, 1000, 1630};
+constexpr std::array<int, 3> kStepCounts = {10, 100, 1630};
+
+struct Form {
+  const char* name;
+  void (*setUpLevel)(GameState&, Console&);
+  void (*runTurn)(GameState&, Console&);
+  void (*advanceChasers)(GameState&);
+  void (*landSafeTeleport)(GameState&, Console&);
+  void (*resolveCollisions)(GameState&);
+  void (*drawBoard)(const GameState&, Console&);
+};
+
+const Form kFast = {"fast",    &setUpLevel, &runTurn, &advanceChasers, &landSafeTeleport, &resolveCollisions,
+                    &drawBoard};
+const Form kLiteral = {"literal",
+                       &reference::setUpLevel,
+                       &reference::runTurn,
+                       &reference::advanceChasers,
+                       &reference::landSafeTeleport,
+                       &reference::resolveCollisions,
+                       &reference::drawBoard};
+
+// A level of `chasers` chasers as setUpLevel makes it, in the waiting mode.
+GameState makeLevel(int chasers) {
+  HeadlessConsole console(11);
+  GameState state;
+  state.boardHeight = 23;
+  state.boardWidth = 80;
+  state.pictureRows = 22;
+  state.pictureColumns = 40;
+  state.chaserCount = static_cast<std::int16_t>(chasers - 10);
+  setUpLevel(state, console);
+  state.playState = PlayState::Waiting;
+  return state;
+}
+
+// The same level one step on: chasers on shared cells, waiting for the collision step.
+GameState makeAdvanced(int chasers) {
+  GameState state = makeLevel(chasers);
+  advanceChasers(state);
+  return state;
+}
+
+// The same level after a whole turn: wrecks on the board, as a frame draws it.
+GameState makeTurned(int chasers) {
+  HeadlessConsole console(12);
+  GameState state = makeLevel(chasers);
+  runTurn(state, console);
+  state.playState = PlayState::Waiting;
+  return state;
+}
+
+using Seconds = std::chrono::duration<double>;
+
+// Times `work` over a batch of fresh copies of the model; the copying is not timed.
+template <typename Work>
+void timeOnCopies(benchmark::State& run, const GameState& model, Work work) {
+  std::vector<GameState> batch(kBatch, model);
+  for (auto _ : run) {
+    for (GameState& state : batch) state = model;
+    const auto start = std::chrono::steady_clock::now();
+    for (GameState& state : batch) work(state);
+    run.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start).count());
+    benchmark::DoNotOptimize(batch.data());
+  }
+}
+
+// Times `work` called kBatch times in a row.
+template <typename Work>
+void timeRepeated(benchmark::State& run, Work work) {
+  for (auto _ : run) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int call = 0; call < kBatch; ++call) work();
+    run.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start).count());
+    benchmark::ClobberMemory();
+  }
+}
+
+// Every benchmark here times itself, so that the untimed copying stays out of its figure.
+template <typename Body>
+void addBenchmark(const std::string& name, Body body) {
+  benchmark::RegisterBenchmark(name.c_str(), body)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+std::string benchmarkName(std::string_view what, int chasers, const Form& form) {
+  return std::string(what) + "/" + std::to_string(chasers) + "/" + form.name;
+}
+
+void registerForm(const Form& form) {
+  for (const int chasers : kFrameCounts) {
+    addBenchmark(benchmarkName("frame", chasers, form), [&form, chasers](benchmark::State& run) {
+      HeadlessConsole console(5);
+      timeOnCopies(run, makeLevel(chasers), [&](GameState& state) {
+        form.runTurn(state, console);
+        form.drawBoard(state, console);
+        drawStatusLine(state, console);
+        drawLevelEndCallout(state, console);
+      });
+    });
+  }
+  for (const int chasers : kStepCounts) {
+    addBenchmark(benchmarkName("setUpLevel", chasers, form), [&form, chasers](benchmark::State& run) {
+      HeadlessConsole console(6);
+      GameState state = makeLevel(chasers);
+      timeRepeated(run, [&] {
+        state.chaserCount = static_cast<std::int16_t>(chasers - 10);
+        form.setUpLevel(state, console);
+      });
+    });
+    addBenchmark(benchmarkName("advanceChasers", chasers, form), [&form, chasers](benchmark::State& run) {
+      timeOnCopies(run, makeLevel(chasers), [&](GameState& state) { form.advanceChasers(state); });
+    });
+    addBenchmark(benchmarkName("landSafeTeleport", chasers, form), [&form, chasers](benchmark::State& run) {
+      HeadlessConsole console(7);
+      GameState state = makeTurned(chasers);
+      state.safeTeleportRequested = 1;
+      timeRepeated(run, [&] { form.landSafeTeleport(state, console); });
+    });
+    addBenchmark(benchmarkName("resolveCollisions", chasers, form), [&form, chasers](benchmark::State& run) {
+      timeOnCopies(run, makeAdvanced(chasers), [&](GameState& state) { form.resolveCollisions(state); });
+    });
+    addBenchmark(benchmarkName("drawBoard", chasers, form), [&form, chasers](benchmark::State& run) {
+      HeadlessConsole console(8);
+      const GameState state = makeTurned(chasers);
+      timeRepeated(run, [&] { form.drawBoard(state, console); });
+    });
+  }
+}
+
+// The floor: the cells of a drawn board, painted back cell by cell through the same three
+// console calls, the colour set on every cell, with nothing to decide.
+void registerPaintFloor() {
+  addBenchmark("paintFloor", [](benchmark::State& run) {
+    HeadlessConsole drawn(9);
+    drawBoard(makeTurned(1630), drawn);
+    std::vector<Cell> cells;
+    for (int row = 1; row <= 23; ++row) {
+      for (int column = 1; column <= 80; ++column) cells.push_back(drawn.screen().cell(row, column));
+    }
+    HeadlessConsole console(9);
+    timeRepeated(run, [&] {
+      std::size_t next = 0;
+      for (int row = 1; row <= 23; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+          const Cell& cell = cells[next++];
+          console.locate(row, column);
+          console.setColor(cell.foreground);
+          console.printLine(std::string_view(&cell.character, 1));
+        }
+      }
+    });
+  });
+}
+
+// Keeps every repetition's time per call, by benchmark, for the medians of the table.
+class MedianCollector : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context& /*context*/) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const double microseconds = run.GetAdjustedRealTime() / kBatch;
+      samples_[run.run_name.function_name].push_back(microseconds);
+      std::fputc('.', stderr);
+    }
+  }
+  void Finalize() override { std::fputc('\n', stderr); }
+
+  [[nodiscard]] double medianOf(const std::string& name) const {
+    const auto found = samples_.find(name);
+    return found == samples_.end() ? 0.0 : median(found->second);
+  }
+  [[nodiscard]] std::size_t repetitionsOf(const std::string& name) const {
+    const auto found = samples_.find(name);
+    return found == samples_.end() ? 0 : found->second.size();
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> samples_;
+};
+
+std::string microseconds(double value) {
+  return formatNumber(value, " us", value < 10.0 ? 3 : 1);
+}
+
+void printFrameTable(const MedianCollector& results) {
+  const double floor = results.medianOf("paintFloor");
+  printSection("1. Frame cost (headless console, Release; median of " +
+               std::to_string(results.repetitionsOf("paintFloor")) +
+               " interleaved repetitions; ratio = literal / fast)");
+  printRow("paint floor: 1840 cells, locate+setColor+printLine", microseconds(floor), "", "", "-", "-");
+  for (const int chasers : kFrameCounts) {
+    const double fast = results.medianOf(benchmarkName("frame", chasers, kFast));
+    const double literal = results.medianOf(benchmarkName("frame", chasers, kLiteral));
+    const double speedUp = literal / fast;
+    std::string target = "-";
+    std::string met = "-";
+    if (chasers == 1630) {
+      target = ">= 20x faster";
+      met = verdict(speedUp >= 20.0);
+    } else if (chasers == 10) {
+      target = "no slower (>= 1x)";
+      met = verdict(speedUp >= 1.0);
+    }
+    printRow("Waiting frame, " + std::to_string(chasers) + " chasers", microseconds(fast),
+             microseconds(literal), formatNumber(speedUp, "x", 1), target, met);
+  }
+  const double fastFull = results.medianOf(benchmarkName("frame", 1630, kFast));
+  printRow("Waiting frame at 1630 / paint floor", formatNumber(fastFull / floor, "x", 2), microseconds(floor),
+           "", "<= 2x the floor", verdict(fastFull <= 2.0 * floor));
+  for (const std::string_view step :
+       {"setUpLevel", "advanceChasers", "landSafeTeleport", "resolveCollisions", "drawBoard"}) {
+    for (const int chasers : kStepCounts) {
+      const double fast = results.medianOf(benchmarkName(step, chasers, kFast));
+      const double literal = results.medianOf(benchmarkName(step, chasers, kLiteral));
+      printRow(std::string(step) + ", " + std::to_string(chasers) + " chasers", microseconds(fast),
+               microseconds(literal), formatNumber(literal / fast, "x", 1), "-", "-");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zarnovik::bench
+
+int main(int argc, char** argv) {
+  using namespace zarnovik::bench;
+  // Defaults for a noisy shared machine: several repetitions, shuffled among the benchmarks so
+  // that a busy spell hits both forms alike. Flags given on the command line come after these
+  // and win.
+  std::vector<std::string> arguments = {argv[0], "--benchmark_repetitions=7", "--benchmark_min_time=0.05",
+                                        "--benchmark_enable_random_interleaving=true"};
+  bool header = false;
+  for (int index = 1; index < argc; ++index) {
+    if (std::string(argv[index]) == "--header") {
+      header = true;
+    } else {
+      arguments.emplace_back(argv[index]);
+    }
+  }
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  int count = static_cast<int>(pointers.size());
+  benchmark::Initialize(&count, pointers.data());
+
+  registerForm(kFast);
+  registerForm(kLiteral);
+  registerPaintFloor();
+
+  MedianCollector results;
+  benchmark::RunSpecifiedBenchmarks(&results);
+  if (header) printTableHeader();
+  printFrameTable(results);
+  benchmark::Shutdown();
+  return 0;
+}
