@@ -33,8 +33,12 @@ class ScreenBuffer {
   [[nodiscard]] int cursorRow() const { return cursorRow_; }
   [[nodiscard]] int cursorColumn() const { return cursorColumn_; }
   [[nodiscard]] int color() const { return color_; }
-  // Counts the writes that changed a cell, so a backend can tell an unchanged frame cheaply.
+  // Counts the writes that changed a cell: zero growth means nothing was overwritten.
   [[nodiscard]] std::uint64_t revision() const { return revision_; }
+  // Whether both grids show the same characters in the same colours. A frame that repaints
+  // the board writes cells and puts them back (the status line over the bottom wall), so only
+  // the cells themselves tell a backend that there is nothing new to show.
+  [[nodiscard]] bool hasSameCells(const ScreenBuffer& other) const { return cells_ == other.cells_; }
 
  private:
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_{};

@@ -209,7 +209,7 @@ class TerminalConsole::Session {
   int terminalColors_ = 0;
   bool repaintAll_ = true;
   bool presentedOnce_ = false;
-  std::uint64_t presentedRevision_ = 0;
+  ScreenBuffer presented_;
   int unreadableFrames_ = 0;
 };
 
@@ -243,7 +243,7 @@ void TerminalConsole::Session::setUpColors() {
 void TerminalConsole::Session::present(const ScreenBuffer& screen) {
   handleSignals();
   if (!isLargeEnough()) waitForRoom();
-  if (!repaintAll_ && presentedOnce_ && screen.revision() == presentedRevision_) return;
+  if (!repaintAll_ && presentedOnce_ && screen.hasSameCells(presented_)) return;
   if (repaintAll_) {
     // After a resize, a notice or a stop nothing of the terminal's old picture may remain.
     werase(stdscr);
@@ -253,7 +253,7 @@ void TerminalConsole::Session::present(const ScreenBuffer& screen) {
   paint(screen);
   wrefresh(stdscr);
   presentedOnce_ = true;
-  presentedRevision_ = screen.revision();
+  presented_ = screen;
 }
 
 void TerminalConsole::Session::paint(const ScreenBuffer& screen) {

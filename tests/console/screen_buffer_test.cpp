@@ -93,5 +93,24 @@ TEST(ScreenBufferTest, RevisionCountsOnlyWritesThatChangeACell) {
   EXPECT_GT(screen.revision(), afterHash);
 }
 
+TEST(ScreenBufferTest, SameCellsIgnoresCursorAndWritesThatPutACellBack) {
+  ScreenBuffer shown;
+  ScreenBuffer next;
+  next.locate(23, 1);
+  next.printLine("####");
+  next.locate(23, 3);
+  next.printLine(" E");
+  next.locate(23, 3);
+  next.printLine("##");  // back as it was before the text
+  shown.locate(23, 1);
+  shown.printLine("####");
+  shown.locate(5, 5);
+  EXPECT_TRUE(next.hasSameCells(shown));
+  next.setColor(4);
+  next.locate(23, 4);
+  next.printLine("#");
+  EXPECT_FALSE(next.hasSameCells(shown)) << "a colour alone makes a difference";
+}
+
 }  // namespace
 }  // namespace zarnovik
