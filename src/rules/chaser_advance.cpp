@@ -39,44 +39,17 @@ void advanceChasers(GameState& state) {
   }
 }
 
-namespace {
-
-// One landing draw, column first; true when no slot 1..count holds the cell, by a pass over them.
-bool landByPass(GameState& state, Console& console, std::size_t count) {
-  state.playerColumn = randomColumn(state, console);
-  state.playerRow = randomRow(state, console);
-  return !isCellHeldByChaser(state, count, state.playerColumn, state.playerRow);
-}
-
-// Draws until a free cell comes, each draw judged by one look-up in a grid of the slots' cells.
-void landByGrid(GameState& state, Console& console, std::size_t count) {
-  ChaserGrid held;
-  held.addChasers(state, count);
-  do {
-    state.playerColumn = randomColumn(state, console);
-    state.playerRow = randomRow(state, console);
-  } while (ChaserGrid::contains(state.playerColumn, state.playerRow)
-               ? held.isHeld(state.playerColumn, state.playerRow)
-               : isCellHeldByChaser(state, count, state.playerColumn, state.playerRow));
-}
-
-}  // namespace
-
 void landSafeTeleport(GameState& state, Console& console) {
   if (state.safeTeleportRequested != 1) return;
   // The level setup never places more than 1630 chasers on 1638 interior cells, so a free cell
-  // always exists and the draws end. The flag stays set; the next turn's command clears it.
-  // Most landings take a draw or two, each judged by one pass over the slots; a landing that
-  // keeps hitting taken cells, as it does near that limit with hundreds of draws, counts the
-  // slots' cells once and judges every further draw by one look-up.
-  constexpr int kDrawsBeforeGrid = 2;
-  const auto count = static_cast<std::size_t>(state.chaserCount);
-  for (int draws = 1; !landByPass(state, console, count); ++draws) {
-    if (draws >= kDrawsBeforeGrid && count > kFewChasers) {
-      landByGrid(state, console, count);
-      return;
-    }
-  }
+  // always exists and the draws end; near that limit they take hundreds, each judged in one
+  // look-up. The flag stays set; the next turn's command clears it.
+  ChaserGrid held;
+  held.addChasers(state, static_cast<std::size_t>(state.chaserCount));
+  do {
+    state.playerColumn = randomColumn(state, console);
+    state.playerRow = randomRow(state, console);
+  } while (held.isHeld(state.playerColumn, state.playerRow));
 }
 
 }  // namespace zarnovik

@@ -19,28 +19,6 @@ constexpr int kChasersAddedPerLevel = 10;
 // and the safe landing always find a cell.
 constexpr int kMostChasers = 1630;
 
-// Places slots 1..chaserCount in ascending order, each on a cell no earlier one holds; `placed`,
-// when there is one, holds the cells placed so far.
-void placeChasers(GameState& state, Console& console, ChaserGrid* placed) {
-  for (std::size_t chaser = 1; chaser <= static_cast<std::size_t>(state.chaserCount); ++chaser) {
-    // A taken cell costs both draws again, column first, so the draw order stays fixed.
-    std::int16_t column = 0;
-    std::int16_t row = 0;
-    bool taken = false;
-    do {
-      column = randomColumn(state, console);
-      row = randomRow(state, console);
-      taken = placed != nullptr && ChaserGrid::contains(column, row)
-                  ? placed->isHeld(column, row)
-                  : isCellHeldByChaser(state, chaser - 1, column, row);
-    } while (taken);
-    if (placed != nullptr && ChaserGrid::contains(column, row)) placed->add(column, row);
-    state.chaserColumn[chaser] = column;
-    state.chaserRow[chaser] = row;
-    state.chaserStatus[chaser] = ChaserStatus::Active;
-  }
-}
-
 }  // namespace
 
 void setUpLevel(GameState& state, Console& console) {
@@ -57,14 +35,21 @@ void setUpLevel(GameState& state, Console& console) {
   state.chaserRow.assign(slots, 0);
   state.chaserStatus.assign(slots, ChaserStatus::Absent);
 
-  // With a grid of the cells placed so far each draw is judged in one look-up rather than by a
-  // pass over every earlier chaser: level 163 makes thousands of draws. A level of a few
-  // chasers keeps to the passes.
-  if (static_cast<std::size_t>(state.chaserCount) > kFewChasers) {
-    ChaserGrid placed;
-    placeChasers(state, console, &placed);
-  } else {
-    placeChasers(state, console, nullptr);
+  // Each draw is judged by one look-up in a grid of the cells placed so far rather than by a
+  // pass over every earlier chaser: level 163 makes thousands of draws.
+  ChaserGrid placed;
+  for (std::size_t chaser = 1; chaser < slots; ++chaser) {
+    // A taken cell costs both draws again, column first, so the draw order stays fixed.
+    std::int16_t column = 0;
+    std::int16_t row = 0;
+    do {
+      column = randomColumn(state, console);
+      row = randomRow(state, console);
+    } while (placed.isHeld(column, row));
+    placed.add(column, row);
+    state.chaserColumn[chaser] = column;
+    state.chaserRow[chaser] = row;
+    state.chaserStatus[chaser] = ChaserStatus::Active;
   }
 }
 

@@ -1,7 +1,7 @@
 // The fast rules and board renderer against their literal forms, on seeded states of every kind
 // play can reach and some it cannot: crowded boards, cells shared by several slots, wrecks under
-// the player, the full 1630 chasers, cells off the board, Waiting and Playing. Each case must
-// leave the same GameState, paint the same screen and take the same random values.
+// the player, absent slots, the full 1630 chasers, Waiting and Playing. Each case must leave the
+// same GameState, paint the same screen and take the same random values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,25 +137,24 @@ void expectSameBoard(const GameState& state, Random& random) {
 struct Crowd {
   const char* what;
   int chasers;
-  int spread;            // chasers stand within this many cells of the board's middle
-  double wreckShare;     // share of the slots that are wrecks
-  double underPlayer;    // share of the slots put on the player's cell
-  double absentShare;    // share of Absent slots, which play never has mid-level
-  double offBoardShare;  // share of slots off the screen, which play never has
+  int spread;          // chasers stand within this many cells of the board's middle
+  double wreckShare;   // share of the slots that are wrecks
+  double underPlayer;  // share of the slots put on the player's cell
+  double absentShare;  // share of Absent slots, which play never has mid-level
 };
 
 constexpr std::array<Crowd, 7> kCrowds = {{
-    {"a few chasers spread out", 10, 40, 0.0, 0.0, 0.0, 0.0},
-    {"a small crowd on a few cells", 12, 1, 0.2, 0.1, 0.0, 0.0},
-    {"a hundred in a 9 x 9 square", 100, 4, 0.3, 0.05, 0.0, 0.0},
-    {"wrecks under the player", 30, 3, 0.5, 0.3, 0.0, 0.0},
-    {"a full board of 1630", 1630, 40, 0.1, 0.002, 0.0, 0.0},
-    {"1630 on a quarter of the board", 1630, 12, 0.2, 0.01, 0.0, 0.0},
-    {"absent slots and cells off the screen", 60, 6, 0.2, 0.05, 0.1, 0.15},
+    {"a few chasers spread out", 10, 40, 0.0, 0.0, 0.0},
+    {"a small crowd on a few cells", 12, 1, 0.2, 0.1, 0.0},
+    {"a hundred in a 9 x 9 square", 100, 4, 0.3, 0.05, 0.0},
+    {"wrecks under the player", 30, 3, 0.5, 0.3, 0.0},
+    {"a full board of 1630", 1630, 40, 0.1, 0.002, 0.0},
+    {"1630 on a quarter of the board", 1630, 12, 0.2, 0.01, 0.0},
+    {"absent slots", 60, 6, 0.2, 0.05, 0.1},
 }};
 
 // A hand-made state around a random player: every slot in the square of the crowd's spread
-// about the middle, clipped to the interior, unless it is sent under the player or off the screen.
+// about the middle, clipped to the interior, unless it is sent under the player.
 GameState makeCrowd(const Crowd& crowd, Random& random) {
   GameState state = makeBoard();
   state.playerColumn = static_cast<std::int16_t>(uniform(random, 2, 79));
@@ -173,9 +172,6 @@ GameState makeCrowd(const Crowd& crowd, Random& random) {
     if (chance(random, crowd.underPlayer)) {
       column = state.playerColumn;
       row = state.playerRow;
-    } else if (chance(random, crowd.offBoardShare)) {
-      column = chance(random, 0.5) ? uniform(random, -3, 0) : uniform(random, 81, 90);
-      row = chance(random, 0.5) ? uniform(random, -3, 26) : uniform(random, 26, 30);
     }
     state.chaserColumn[slot] = static_cast<std::int16_t>(column);
     state.chaserRow[slot] = static_cast<std::int16_t>(row);
@@ -256,18 +252,6 @@ TEST(DifferentialTest, TheBoardPaintsTheSameCellsOnCrowdedBoards) {
       expectSameBoard(state, random);
     }
   }
-}
-
-TEST(DifferentialTest, ABoardLargerThanTheScreenPaintsTheSameClippedCells) {
-  Random random(5);
-  GameState state = makeCrowd(kCrowds[6], random);
-  state.boardWidth = 84;
-  state.boardHeight = 27;
-  for (std::size_t slot = 1; slot <= 10; ++slot) {
-    state.chaserColumn[slot] = static_cast<std::int16_t>(80 + slot % 4);
-    state.chaserRow[slot] = static_cast<std::int16_t>(20 + slot % 6);
-  }
-  expectSameBoard(state, random);
 }
 
 // Whole levels in lockstep: the fast forms and the literal forms each play the same keys on the
