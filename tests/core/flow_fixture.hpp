@@ -11,15 +11,11 @@
 #include "console/program_end.hpp"
 #include "core/game_state.hpp"
 #include "core/program_flow.hpp"
+#include "support/game_board.hpp"
 
 namespace zarnovik::testing {
 
 inline const std::string kEsc = "\x1b";
-
-struct ChaserAt {
-  std::int16_t column, row;
-  ChaserStatus status = ChaserStatus::Active;
-};
 
 class FlowTest : public ::testing::Test {
  protected:
@@ -38,19 +34,11 @@ class FlowTest : public ::testing::Test {
   }
 
   // A level in play with the player and the chasers where the test puts them.
-  void layOutLevel(std::int16_t playerColumn, std::int16_t playerRow, const std::vector<ChaserAt>& chasers,
+  void layOutLevel(std::int16_t playerColumn, std::int16_t playerRow, const std::vector<Chaser>& chasers,
                    PlayState playState = PlayState::Playing) {
     state.playerColumn = playerColumn;
     state.playerRow = playerRow;
-    state.chaserCount = static_cast<std::int16_t>(chasers.size());
-    state.chaserColumn.assign(chasers.size() + 1, 0);
-    state.chaserRow.assign(chasers.size() + 1, 0);
-    state.chaserStatus.assign(chasers.size() + 1, ChaserStatus::Absent);
-    for (std::size_t i = 0; i < chasers.size(); ++i) {
-      state.chaserColumn[i + 1] = chasers[i].column;
-      state.chaserRow[i + 1] = chasers[i].row;
-      state.chaserStatus[i + 1] = chasers[i].status;
-    }
+    placeChasers(state, chasers);
     state.playState = playState;
     state.holdFrames = 0;
   }

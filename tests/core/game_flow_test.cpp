@@ -12,7 +12,7 @@ namespace zarnovik::testing {
 namespace {
 
 // Two chasers that meet at (21, 12) in the next turn, far from the player: the last pile-up.
-const std::vector<ChaserAt> kLastPair = {{20, 11}, {20, 13}};
+const std::vector<Chaser> kLastPair = {{20, 11}, {20, 13}};
 
 bool screenShows(const HeadlessConsole& console, int row, const std::string& text) {
   return console.screen().rowText(row).find(text) != std::string::npos;
@@ -92,7 +92,7 @@ TEST_F(FlowTest, ACatchAndTheLastPileUpInOneTurnLeadToTheNextLevel) {
   // Every chaser on the player's cell or next to it: one turn brings all of them onto it.
   const std::int16_t column = 40;
   const std::int16_t row = 12;
-  std::vector<ChaserAt> chasers;
+  std::vector<Chaser> chasers;
   for (int dc = -1; dc <= 1; ++dc) {
     for (int dr = -1; dr <= 1; ++dr) {
       chasers.push_back({static_cast<std::int16_t>(column + dc), static_cast<std::int16_t>(row + dr)});

@@ -7,7 +7,7 @@ namespace zarnovik::testing {
 namespace {
 
 // A chaser far from the player, so a turn is visible as its one step.
-const std::vector<ChaserAt> kOneFarChaser = {{10, 5}};
+const std::vector<Chaser> kOneFarChaser = {{10, 5}};
 
 TEST_F(FlowTest, EscOnTheTitleEndsTheProgramWithoutAGame) {
   console.pressKeyAtFrame(1, kEsc);

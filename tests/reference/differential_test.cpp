@@ -24,11 +24,13 @@
 #include "rules/collisions.hpp"
 #include "rules/level_setup.hpp"
 #include "screens/board_renderer.hpp"
+#include "support/game_board.hpp"
 
 namespace zarnovik {
 namespace {
 
 using Random = std::mt19937_64;
+using testing::makeBoard;
 
 int uniform(Random& random, int low, int high) {
   return std::uniform_int_distribution<int>(low, high)(random);
@@ -36,19 +38,6 @@ int uniform(Random& random, int low, int high) {
 
 bool chance(Random& random, double probability) {
   return std::bernoulli_distribution(probability)(random);
-}
-
-GameState makeBoard() {
-  GameState state;
-  state.boardHeight = 23;
-  state.boardWidth = 80;
-  state.pictureRows = 22;
-  state.pictureColumns = 40;
-  state.playState = PlayState::Playing;
-  state.chaserColumn.assign(1, 0);
-  state.chaserRow.assign(1, 0);
-  state.chaserStatus.assign(1, ChaserStatus::Absent);
-  return state;
 }
 
 // The first field in which two states differ, or "" when they are the same.

@@ -12,6 +12,7 @@
 
 #include "console/headless_console.hpp"
 #include "core/game_state.hpp"
+#include "support/game_board.hpp"
 
 namespace zarnovik::screen_test {
 
@@ -22,31 +23,17 @@ struct ChaserAt {
 };
 
 inline GameState makeGameState() {
-  GameState state;
-  state.boardHeight = 23;
-  state.boardWidth = 80;
-  state.pictureRows = 22;
-  state.pictureColumns = 40;
-  state.playerRow = 12;
-  state.playerColumn = 40;
-  state.playState = PlayState::Playing;
-  state.chaserColumn.assign(1, 0);
-  state.chaserRow.assign(1, 0);
-  state.chaserStatus.assign(1, ChaserStatus::Absent);
-  return state;
+  return testing::makeBoard();
 }
 
 // Slot k holds chasers[k - 1]; slot 0 stays (0, 0, Absent).
 inline void placeChasers(GameState& state, const std::vector<ChaserAt>& chasers) {
-  state.chaserCount = static_cast<std::int16_t>(chasers.size());
-  state.chaserColumn.assign(chasers.size() + 1, 0);
-  state.chaserRow.assign(chasers.size() + 1, 0);
-  state.chaserStatus.assign(chasers.size() + 1, ChaserStatus::Absent);
-  for (std::size_t slot = 1; slot <= chasers.size(); ++slot) {
-    state.chaserRow[slot] = static_cast<std::int16_t>(chasers[slot - 1].row);
-    state.chaserColumn[slot] = static_cast<std::int16_t>(chasers[slot - 1].column);
-    state.chaserStatus[slot] = chasers[slot - 1].status;
+  std::vector<testing::Chaser> slots;
+  for (const ChaserAt& chaser : chasers) {
+    slots.push_back(
+        {static_cast<std::int16_t>(chaser.column), static_cast<std::int16_t>(chaser.row), chaser.status});
   }
+  testing::placeChasers(state, slots);
 }
 
 inline std::string textAt(const ScreenBuffer& screen, int row, int column, std::size_t length) {
