@@ -56,13 +56,39 @@ constexpr std::array<Move, 9> kMoves = {{{'5', 0, 0},
                                          {'1', 1, -1},
                                          {'3', 1, 1}}};
 
+// The 16 terminal colours as a PC's text screen shows them, in the terminal's order (1 red,
+// 3 brown, 4 blue, ...): the picture then shows the wrecks brown, as the game means them,
+// where the emulator's own palette has a yellow close to the yellow chasers'.
+constexpr std::array<SvgColor, 16> kTextScreenPalette = {{{0x00, 0x00, 0x00},
+                                                          {0xAA, 0x00, 0x00},
+                                                          {0x00, 0xAA, 0x00},
+                                                          {0xAA, 0x55, 0x00},
+                                                          {0x00, 0x00, 0xAA},
+                                                          {0xAA, 0x00, 0xAA},
+                                                          {0x00, 0xAA, 0xAA},
+                                                          {0xAA, 0xAA, 0xAA},
+                                                          {0x55, 0x55, 0x55},
+                                                          {0xFF, 0x55, 0x55},
+                                                          {0x55, 0xFF, 0x55},
+                                                          {0xFF, 0xFF, 0x55},
+                                                          {0x55, 0x55, 0xFF},
+                                                          {0xFF, 0x55, 0xFF},
+                                                          {0x55, 0xFF, 0xFF},
+                                                          {0xFF, 0xFF, 0xFF}}};
+
+SvgColor colorOf(const e2e::ScreenCell& cell) {
+  if (cell.foreground >= 0 && cell.foreground < 16)
+    return kTextScreenPalette[static_cast<std::size_t>(cell.foreground)];
+  return {cell.rgb.red, cell.rgb.green, cell.rgb.blue};
+}
+
 SvgScreen captureScreen(const TerminalSession& session) {
   SvgScreen screen(static_cast<std::size_t>(kRows));
   for (int row = 1; row <= kRows; ++row) {
     auto& cells = screen[static_cast<std::size_t>(row - 1)];
     for (int column = 1; column <= kColumns; ++column) {
       const e2e::ScreenCell cell = session.cell(row, column);
-      cells.push_back({cell.character, {cell.rgb.red, cell.rgb.green, cell.rgb.blue}, {0, 0, 0}, cell.bold});
+      cells.push_back({cell.character, colorOf(cell), {0, 0, 0}, cell.bold});
     }
   }
   return screen;
