@@ -211,6 +211,7 @@ const TermCase kTermCases[] = {
     {"Unset", std::nullopt, "TERM"},
     {"Empty", "", "TERM"},
     {"CannotMoveTheCursor", "dumb", "'dumb'"},
+    {"ControlCharactersInTheName", "x\x1b]2;title\x07\nnext", "'x?]2;title??next'"},
 };
 
 class UnusableTermE2eTest : public testing::TestWithParam<TermCase> {};
