@@ -10,7 +10,6 @@
 #include "core/game_state.hpp"
 #include "e2e/game_screen.hpp"
 #include "e2e/terminal_harness.hpp"
-#include "screens/title_screen.hpp"
 
 namespace zarnovik::e2e {
 namespace {
@@ -51,16 +50,6 @@ class ColorE2eTest : public testing::TestWithParam<TerminalKind> {
         << " as " << describe(look(gameColor));
   }
 };
-
-GameState loadedPicture() {
-  GameState state;
-  state.pictureRows = 22;
-  state.pictureColumns = 40;
-  state.boardWidth = 80;
-  state.boardHeight = 23;
-  loadTitlePicture(state);
-  return state;
-}
 
 TEST_P(ColorE2eTest, TitleShowsLightRedAndBrightWhite) {
   const GameState state = loadedPicture();

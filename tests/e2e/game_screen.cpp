@@ -5,7 +5,16 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "screens/title_screen.hpp"
+#include "support/game_board.hpp"
+
 namespace zarnovik::e2e {
+
+GameState loadedPicture() {
+  GameState state = testing::makeBoard();
+  loadTitlePicture(state);
+  return state;
+}
 
 namespace {
 

@@ -9,9 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game_state.hpp"
 #include "e2e/terminal_harness.hpp"
 
 namespace zarnovik::e2e {
+
+// The game state with the title picture loaded, as start-up leaves it: what the title must show.
+GameState loadedPicture();
 
 // What a terminal type offers in colours.
 enum class ColorDepth : std::uint8_t { None, Eight, Sixteen };

@@ -9,22 +9,11 @@
 #include "core/game_state.hpp"
 #include "e2e/game_screen.hpp"
 #include "e2e/terminal_harness.hpp"
-#include "screens/title_screen.hpp"
 
 namespace zarnovik::e2e {
 namespace {
 
 constexpr ColorDepth kDepth = ColorDepth::Sixteen;  // xterm-256color, the harness's default
-
-GameState loadedPicture() {
-  GameState state;
-  state.boardHeight = 23;
-  state.boardWidth = 80;
-  state.pictureRows = 22;
-  state.pictureColumns = 40;
-  loadTitlePicture(state);
-  return state;
-}
 
 // What a title cell must show: its character, and its look where a look can be seen.
 struct TitleCell {
