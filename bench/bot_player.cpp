@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/headless_console.hpp"
+#include "headless/headless_console.hpp"
 #include "rules/chaser_advance.hpp"
 #include "rules/collisions.hpp"
 #include "rules/player_commands.hpp"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench_table.hpp"
-#include "console/headless_console.hpp"
-#include "core/program_flow.hpp"
+#include "flow/program_flow.hpp"
+#include "headless/headless_console.hpp"
 #include "literal_board.hpp"
 #include "literal_rules.hpp"
 #include "rules/chaser_advance.hpp"

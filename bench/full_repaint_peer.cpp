@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "console/color_map.hpp"
+#include "terminal/color_map.hpp"
 
 namespace zarnovik::bench {
 

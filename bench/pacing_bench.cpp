@@ -9,7 +9,7 @@
 
 #include "bench_table.hpp"
 #include "console/console.hpp"
-#include "core/program_flow.hpp"
+#include "flow/program_flow.hpp"
 #include "rules/level_setup.hpp"
 #include "screens/board_renderer.hpp"
 #include "screens/level_end_callout.hpp"

@@ -11,8 +11,8 @@
 
 #include "bench_table.hpp"
 #include "bot_player.hpp"
-#include "console/headless_console.hpp"
 #include "full_repaint_peer.hpp"
+#include "headless/headless_console.hpp"
 #include "pty_game.hpp"
 #include "rules/level_setup.hpp"
 #include "screens/board_renderer.hpp"

@@ -6,9 +6,9 @@
 
 #include "command_line.hpp"
 #include "console/program_end.hpp"
-#include "console/terminal_console.hpp"
 #include "core/game_state.hpp"
-#include "core/program_flow.hpp"
+#include "flow/program_flow.hpp"
+#include "terminal/terminal_console.hpp"
 
 int main(int argc, char** argv) {
   if (const auto status = zarnovik::handleCommandLine(argc, argv)) return *status;

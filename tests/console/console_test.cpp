@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "console/headless_console.hpp"
 #include "console/program_end.hpp"
+#include "headless/headless_console.hpp"
 
 namespace zarnovik {
 namespace {

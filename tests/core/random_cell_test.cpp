@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/headless_console.hpp"
+#include "headless/headless_console.hpp"
 
 namespace zarnovik {
 namespace {

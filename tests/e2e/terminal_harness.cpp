@@ -269,7 +269,9 @@ void TerminalSession::start(const TerminalSetup& setup) {
   }
 }
 
-TerminalSession::~TerminalSession() { release(); }
+TerminalSession::~TerminalSession() {
+  release();
+}
 
 void TerminalSession::release() {
   if (!exitStatus_ && programId_ > 0) {

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/headless_console.hpp"
 #include "core/game_state.hpp"
-#include "core/program_flow.hpp"
+#include "flow/program_flow.hpp"
+#include "headless/headless_console.hpp"
 #include "literal_board.hpp"
 #include "literal_rules.hpp"
 #include "rules/chaser_advance.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/headless_console.hpp"
+#include "headless/headless_console.hpp"
 #include "rules/collisions.hpp"
 #include "rules/player_commands.hpp"
 #include "rules_fixture.hpp"

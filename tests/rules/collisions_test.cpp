@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "console/headless_console.hpp"
+#include "headless/headless_console.hpp"
 #include "rules/chaser_advance.hpp"
 #include "rules/player_commands.hpp"
 #include "rules_fixture.hpp"

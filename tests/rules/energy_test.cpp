@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/headless_console.hpp"
+#include "headless/headless_console.hpp"
 #include "rules/collisions.hpp"
 #include "rules/level_setup.hpp"
 #include "rules_fixture.hpp"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "console/headless_console.hpp"
+#include "headless/headless_console.hpp"
 #include "rules_fixture.hpp"
 
 namespace zarnovik {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "console/headless_console.hpp"
 #include "console/random_source.hpp"
+#include "headless/headless_console.hpp"
 #include "rules_fixture.hpp"
 
 namespace zarnovik {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/headless_console.hpp"
+#include "headless/headless_console.hpp"
 #include "core/game_state.hpp"
 #include "support/game_board.hpp"
 

@@ -1,4 +1,4 @@
-#include "console/headless_console.hpp"
+#include "headless/headless_console.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "console/terminal_console.hpp"
+#include "terminal/terminal_console.hpp"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -19,11 +19,14 @@
 #include <string_view>
 #include <vector>
 
-#include "console/color_map.hpp"
-#include "console/key_decoder.hpp"
 #include "console/program_end.hpp"
-#include "console/terminal_signals.hpp"
-#include "console/terminal_type.hpp"
+#include "terminal/color_map.hpp"
+#include "terminal/curses_keys.hpp"
+#include "terminal/curses_screen.hpp"
+#include "terminal/key_decoder.hpp"
+#include "terminal/size_notice.hpp"
+#include "terminal/terminal_signals.hpp"
+#include "terminal/terminal_type.hpp"
 
 namespace zarnovik {
 
@@ -56,92 +59,6 @@ void requireUsableTerminal() {
     throw TerminalUnavailable(*problem);
 }
 
-// The input that a key curses recognised stands for; nothing for events that are no key.
-std::optional<TerminalInput> inputOfKey(int key) {
-  switch (key) {
-    case KEY_RESIZE:
-    case KEY_MOUSE:
-      return std::nullopt;
-    case KEY_BACKSPACE:
-      return TerminalInput::character('\b');
-    case KEY_UP:
-    case KEY_SR:
-      return TerminalInput::key(ExtendedKey::Up);
-    case KEY_DOWN:
-    case KEY_SF:
-      return TerminalInput::key(ExtendedKey::Down);
-    case KEY_LEFT:
-    case KEY_SLEFT:
-      return TerminalInput::key(ExtendedKey::Left);
-    case KEY_RIGHT:
-    case KEY_SRIGHT:
-      return TerminalInput::key(ExtendedKey::Right);
-    // The keypad's corners without NumLock are the keys printed on them.
-    case KEY_HOME:
-    case KEY_SHOME:
-    case KEY_A1:
-      return TerminalInput::key(ExtendedKey::Home);
-    case KEY_END:
-    case KEY_SEND:
-    case KEY_C1:
-      return TerminalInput::key(ExtendedKey::End);
-    case KEY_PPAGE:
-    case KEY_SPREVIOUS:
-    case KEY_A3:
-      return TerminalInput::key(ExtendedKey::PageUp);
-    case KEY_NPAGE:
-    case KEY_SNEXT:
-    case KEY_C3:
-      return TerminalInput::key(ExtendedKey::PageDown);
-    case KEY_IC:
-    case KEY_SIC:
-      return TerminalInput::key(ExtendedKey::Insert);
-    case KEY_DC:
-    case KEY_SDC:
-      return TerminalInput::key(ExtendedKey::Delete);
-    case KEY_B2:
-      return TerminalInput::key(ExtendedKey::Center);
-    case KEY_BTAB:
-      return TerminalInput::key(ExtendedKey::BackTab);
-    case KEY_ENTER:
-      return TerminalInput::key(ExtendedKey::KeypadEnter);
-    default:
-      break;
-  }
-  if (key > KEY_F0 && key <= KEY_F(60)) return TerminalInput::key(functionKeyCode(key - KEY_F0));
-  return TerminalInput::key(ExtendedKey::Unknown);
-}
-
-// The text split at blanks into lines of at most width characters (longer words are cut).
-std::vector<std::string> wrapText(std::string_view text, int width) {
-  const auto limit = static_cast<std::size_t>(width < 1 ? 1 : width);
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find(' ', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view word = text.substr(at, end - at);
-    at = end + 1;
-    while (!word.empty()) {
-      const std::size_t room = line.empty() ? limit : limit - std::min(limit, line.size() + 1);
-      if (word.size() <= room) {
-        if (!line.empty()) line += ' ';
-        line += word;
-        word = {};
-      } else if (line.empty()) {
-        lines.emplace_back(word.substr(0, limit));
-        word.remove_prefix(limit);
-      } else {
-        lines.push_back(std::move(line));
-        line.clear();
-      }
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
-
 timespec toTimespec(Clock::time_point time) {
   // steady_clock is CLOCK_MONOTONIC, counted from the same origin.
   const auto sinceOrigin =
@@ -151,26 +68,6 @@ timespec toTimespec(Clock::time_point time) {
   out.tv_nsec = static_cast<long>(sinceOrigin % 1'000'000'000);
   return out;
 }
-
-// One curses screen on standard output and input; endwin and delscreen on the way out.
-class CursesScreen {
- public:
-  CursesScreen() : screen_(newterm(nullptr, stdout, stdin)) {
-    if (screen_ == nullptr) throw TerminalUnavailable("the terminal could not be set up");
-    set_term(screen_);
-  }
-  ~CursesScreen() {
-    endwin();
-    delscreen(screen_);
-  }
-  CursesScreen(const CursesScreen&) = delete;
-  CursesScreen& operator=(const CursesScreen&) = delete;
-  CursesScreen(CursesScreen&&) = delete;
-  CursesScreen& operator=(CursesScreen&&) = delete;
-
- private:
-  SCREEN* screen_;
-};
 
 }  // namespace
 
@@ -195,7 +92,6 @@ class TerminalConsole::Session {
   void adoptTerminalSize();
   [[nodiscard]] static bool isLargeEnough();
   void waitForRoom();
-  void drawSizeNotice();
   void paint(const ScreenBuffer& screen);
   void readInput(KeyQueue* keys);
   void checkInputAlive();
@@ -386,21 +282,6 @@ void TerminalConsole::Session::waitForRoom() {
     readInput(nullptr);
   }
   repaintAll_ = true;
-}
-
-void TerminalConsole::Session::drawSizeNotice() {
-  const std::string notice = "Zarnovik needs a terminal of at least " + std::to_string(kScreenColumns) +
-                             " x " + std::to_string(kScreenRows) + "; this one is " + std::to_string(COLS) +
-                             " x " + std::to_string(LINES) +
-                             ". Enlarge it to go on, or press Ctrl+C to quit.";
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  int row = 0;
-  for (const std::string& line : wrapText(notice, COLS)) {
-    if (row >= LINES) break;
-    mvaddnstr(row++, 0, line.c_str(), COLS);
-  }
-  wrefresh(stdscr);
 }
 
 TerminalConsole::TerminalConsole() {

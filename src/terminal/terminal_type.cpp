@@ -1,4 +1,4 @@
-#include "console/terminal_type.hpp"
+#include "terminal/terminal_type.hpp"
 
 // term.h defines every capability name as a macro, which is why it is kept to this file.
 #include <curses.h>

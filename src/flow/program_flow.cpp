@@ -1,4 +1,4 @@
-#include "core/program_flow.hpp"
+#include "flow/program_flow.hpp"
 
 #include "rules/chaser_advance.hpp"
 #include "rules/collisions.hpp"

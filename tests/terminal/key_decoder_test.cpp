@@ -1,6 +1,6 @@
 // From what the terminal library reads to key texts: Esc alone, Esc as Alt, escape sequences
 // swallowed whole, characters in UTF-8, and the keys terminfo recognised.
-#include "console/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 

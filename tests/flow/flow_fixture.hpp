@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "console/headless_console.hpp"
 #include "console/program_end.hpp"
 #include "core/game_state.hpp"
-#include "core/program_flow.hpp"
+#include "flow/program_flow.hpp"
+#include "headless/headless_console.hpp"
 #include "support/game_board.hpp"
 
 namespace zarnovik::testing {

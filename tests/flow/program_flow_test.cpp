@@ -1,7 +1,7 @@
 // The frame loop's gate and its exits: when a turn runs, and how Esc ends the program.
 #include <gtest/gtest.h>
 
-#include "core/flow_fixture.hpp"
+#include "flow/flow_fixture.hpp"
 
 namespace zarnovik::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // How each of the 16 colour indices reaches a curses terminal of 0, 8, 16 or 256 colours.
-#include "console/color_map.hpp"
+#include "terminal/color_map.hpp"
 
 #include <gtest/gtest.h>
 

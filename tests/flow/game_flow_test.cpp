@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "core/flow_fixture.hpp"
+#include "flow/flow_fixture.hpp"
 
 namespace zarnovik::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/color_map.hpp"
+#include "terminal/color_map.hpp"
 
 #include <array>
 

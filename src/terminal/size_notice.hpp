@@ -1,0 +1,17 @@
+// The notice that stands in for the game while the terminal is smaller than the game's
+// screen. Drawn by the terminal console whenever the size changes while it waits for room.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarnovik {
+
+// The text split at blanks into lines of at most width characters (longer words are cut).
+std::vector<std::string> wrapText(std::string_view text, int width);
+
+// Replaces the whole curses screen with the notice for its current size, and sends it.
+void drawSizeNotice();
+
+}  // namespace zarnovik
