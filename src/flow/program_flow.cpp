@@ -1,5 +1,6 @@
 #include "flow/program_flow.hpp"
 
+#include "core/board.hpp"
 #include "rules/chaser_advance.hpp"
 #include "rules/collisions.hpp"
 #include "rules/level_setup.hpp"
@@ -16,8 +17,8 @@ bool isEsc(const std::string& key) {
 
 void startUp(GameState& state, Console& console) {
   console.randomizeFromClock();
-  state.boardHeight = 23;
-  state.boardWidth = 80;
+  state.boardHeight = kBoardRows;
+  state.boardWidth = kBoardColumns;
   state.pictureRows = 22;
   state.pictureColumns = 40;
   loadTitlePicture(state);

@@ -1,0 +1,35 @@
+// A value for every cell of a rows x columns area, addressed by Position (counted from 1).
+// The screen model keeps its cells in one; the rules count what stands on each board cell in
+// another. Positions are not checked: callers keep to the area, as the board's interior does.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "console/position.hpp"
+
+namespace zarnovik {
+
+template <typename T, int Rows, int Columns>
+class Grid {
+ public:
+  static constexpr int kRows = Rows;
+  static constexpr int kColumns = Columns;
+
+  [[nodiscard]] T& operator[](Position at) { return cells_[index(at)]; }
+  [[nodiscard]] const T& operator[](Position at) const { return cells_[index(at)]; }
+
+  // The cells of one row, left to right.
+  [[nodiscard]] const T* rowBegin(int row) const { return &cells_[index({row, 1})]; }
+
+  friend bool operator==(const Grid&, const Grid&) = default;
+
+ private:
+  static constexpr std::size_t index(Position at) {
+    return static_cast<std::size_t>((at.row - 1) * Columns + (at.column - 1));
+  }
+
+  std::array<T, static_cast<std::size_t>(Rows * Columns)> cells_{};
+};
+
+}  // namespace zarnovik
