@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 
 #include "console/position.hpp"
 
@@ -13,14 +14,15 @@ namespace zarnovik {
 template <typename T, int Rows, int Columns>
 class Grid {
  public:
-  static constexpr int kRows = Rows;
-  static constexpr int kColumns = Columns;
+  static constexpr auto kRowLength = static_cast<std::size_t>(Columns);
 
   [[nodiscard]] T& operator[](Position at) { return cells_[index(at)]; }
   [[nodiscard]] const T& operator[](Position at) const { return cells_[index(at)]; }
 
   // The cells of one row, left to right.
-  [[nodiscard]] const T* rowBegin(int row) const { return &cells_[index({row, 1})]; }
+  [[nodiscard]] std::span<const T, kRowLength> row(int row) const {
+    return std::span<const T, kRowLength>(&cells_[index({row, 1})], kRowLength);
+  }
 
   friend bool operator==(const Grid&, const Grid&) = default;
 
@@ -29,7 +31,7 @@ class Grid {
     return static_cast<std::size_t>((at.row - 1) * Columns + (at.column - 1));
   }
 
-  std::array<T, static_cast<std::size_t>(Rows * Columns)> cells_{};
+  std::array<T, static_cast<std::size_t>(Rows* Columns)> cells_{};
 };
 
 }  // namespace zarnovik

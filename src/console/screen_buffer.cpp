@@ -1,15 +1,8 @@
 #include "console/screen_buffer.hpp"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace zarnovik {
-
-namespace {
-std::size_t index(int oneBased) {
-  return static_cast<std::size_t>(oneBased - 1);
-}
-}  // namespace
 
 void ScreenBuffer::locate(int row, int column) {
   cursorRow_ = std::clamp(row, 1, kScreenRows);
@@ -21,12 +14,11 @@ void ScreenBuffer::setColor(int foreground) {
 }
 
 void ScreenBuffer::printLine(std::string_view text) {
-  auto& row = cells_[index(cursorRow_)];
   const auto foreground = static_cast<std::uint8_t>(color_);
   int column = cursorColumn_;
   for (const char character : text) {
     if (column > kScreenColumns) break;
-    Cell& target = row[index(column)];
+    Cell& target = cells_[{cursorRow_, column}];
     const Cell next{character, foreground};
     if (target != next) {
       target = next;
@@ -38,14 +30,14 @@ void ScreenBuffer::printLine(std::string_view text) {
   cursorColumn_ = 1;
 }
 
-const Cell& ScreenBuffer::cell(int row, int column) const {
-  return cells_[index(std::clamp(row, 1, kScreenRows))][index(std::clamp(column, 1, kScreenColumns))];
+const Cell& ScreenBuffer::cell(Position at) const {
+  return cells_[{std::clamp(at.row, 1, kScreenRows), std::clamp(at.column, 1, kScreenColumns)}];
 }
 
 std::string ScreenBuffer::rowText(int row) const {
   std::string text;
   text.reserve(kScreenColumns);
-  for (const Cell& cell : cells_[index(std::clamp(row, 1, kScreenRows))]) text += cell.character;
+  for (const Cell& cell : cells_.row(std::clamp(row, 1, kScreenRows))) text += cell.character;
   return text;
 }
 

@@ -2,10 +2,12 @@
 // current colour. Every backend draws into one of these; presenting it is the backend's job.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "console/grid.hpp"
+#include "console/position.hpp"
 
 namespace zarnovik {
 
@@ -28,7 +30,9 @@ class ScreenBuffer {
   // Characters past column 80 are dropped: nothing wraps, and the last row never scrolls.
   void printLine(std::string_view text);
 
-  [[nodiscard]] const Cell& cell(int row, int column) const;
+  // Positions outside the screen read its nearest edge.
+  [[nodiscard]] const Cell& cell(Position at) const;
+  [[nodiscard]] const Cell& cell(int row, int column) const { return cell(Position{row, column}); }
   [[nodiscard]] std::string rowText(int row) const;
   [[nodiscard]] int cursorRow() const { return cursorRow_; }
   [[nodiscard]] int cursorColumn() const { return cursorColumn_; }
@@ -41,7 +45,7 @@ class ScreenBuffer {
   [[nodiscard]] bool hasSameCells(const ScreenBuffer& other) const { return cells_ == other.cells_; }
 
  private:
-  std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_{};
+  Grid<Cell, kScreenRows, kScreenColumns> cells_;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   int color_ = kStartColor;

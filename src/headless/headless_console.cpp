@@ -17,7 +17,6 @@ void HeadlessConsole::scriptRandom(std::vector<double> values) {
 }
 
 void HeadlessConsole::presentScreen(const ScreenBuffer& /*screen*/) {
-  ++presents_;
   ++frames_;
   if (frames_ > frameLimit_) throw ScriptExhausted("headless run passed its frame limit");
   if (observer_) observer_(frames_);

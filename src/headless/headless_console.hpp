@@ -40,7 +40,6 @@ class HeadlessConsole final : public Console {
 
   [[nodiscard]] long frames() const { return frames_; }
   [[nodiscard]] Clock::time_point virtualNow() const { return now_; }
-  [[nodiscard]] long presentCount() const { return presents_; }
 
  protected:
   void presentScreen(const ScreenBuffer& screen) override;
@@ -53,7 +52,6 @@ class HeadlessConsole final : public Console {
  private:
   std::uint64_t seed_;
   long frames_ = 0;
-  long presents_ = 0;
   long frameLimit_ = 1'000'000;
   Clock::time_point now_{};
   std::multimap<long, std::string> scriptedKeys_;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/random_cell.hpp"
-#include "rules/chaser_cells.hpp"
+#include "rules/chaser_grid.hpp"
 
 namespace zarnovik {
 
@@ -49,7 +49,7 @@ void landSafeTeleport(GameState& state, Console& console) {
   do {
     state.playerColumn = randomColumn(state, console);
     state.playerRow = randomRow(state, console);
-  } while (held.isHeld(state.playerColumn, state.playerRow));
+  } while (held.isHeld(playerPosition(state)));
 }
 
 }  // namespace zarnovik

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "rules/chaser_cells.hpp"
+#include "rules/chaser_grid.hpp"
 
 namespace zarnovik {
 
@@ -35,9 +35,7 @@ void resolveCollisions(GameState& state) {
   // A wreck catches as surely as an active chaser, so status is not looked at. Caught is set
   // before the pays on purpose: a caught turn pays no safe teleports.
   for (std::size_t chaser = 1; chaser <= count; ++chaser) {
-    if (state.chaserColumn[chaser] == state.playerColumn && state.chaserRow[chaser] == state.playerRow) {
-      state.playState = PlayState::Caught;
-    }
+    if (chaserPosition(state, chaser) == playerPosition(state)) state.playState = PlayState::Caught;
   }
 
   // Slot by slot rather than pair by pair. Whatever the order of the pairs, a slot ends a wreck
@@ -49,7 +47,7 @@ void resolveCollisions(GameState& state) {
   bool allWrecked = true;
   for (std::size_t chaser = 1; chaser <= count; ++chaser) {
     ChaserStatus& status = state.chaserStatus[chaser];
-    if (occupied.isShared(state.chaserColumn[chaser], state.chaserRow[chaser])) {
+    if (occupied.isShared(chaserPosition(state, chaser))) {
       if (status == ChaserStatus::Active) payForWreck(state);
       status = ChaserStatus::Wreck;
     }

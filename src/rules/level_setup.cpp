@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/random_cell.hpp"
-#include "rules/chaser_cells.hpp"
+#include "rules/chaser_grid.hpp"
 
 namespace zarnovik {
 
@@ -40,15 +40,11 @@ void setUpLevel(GameState& state, Console& console) {
   ChaserGrid placed;
   for (std::size_t chaser = 1; chaser < slots; ++chaser) {
     // A taken cell costs both draws again, column first, so the draw order stays fixed.
-    std::int16_t column = 0;
-    std::int16_t row = 0;
     do {
-      column = randomColumn(state, console);
-      row = randomRow(state, console);
-    } while (placed.isHeld(column, row));
-    placed.add(column, row);
-    state.chaserColumn[chaser] = column;
-    state.chaserRow[chaser] = row;
+      state.chaserColumn[chaser] = randomColumn(state, console);
+      state.chaserRow[chaser] = randomRow(state, console);
+    } while (placed.isHeld(chaserPosition(state, chaser)));
+    placed.add(chaserPosition(state, chaser));
     state.chaserStatus[chaser] = ChaserStatus::Active;
   }
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/format_integer.hpp"
+#include "core/board.hpp"
 #include "screens/palette.hpp"
 
 namespace zarnovik {
@@ -62,28 +63,24 @@ class BoardLooks {
       // Written as selections, not branches: after a pile-up the statuses are well mixed.
       const Look chaserLook = static_cast<Look>(kChaser + remainder);
       const Look wreckOrBlank = status == ChaserStatus::Wreck ? kWreck : kBlank;
-      looks_[index(state.chaserRow[at(k)], state.chaserColumn[at(k)])] =
-          status == ChaserStatus::Active ? chaserLook : wreckOrBlank;
+      looks_[chaserPosition(state, at(k))] = status == ChaserStatus::Active ? chaserLook : wreckOrBlank;
       remainder = remainder == 4 ? 0 : remainder + 1;
     }
-    looks_[index(state.playerRow, state.playerColumn)] = kPlayer;
+    looks_[playerPosition(state)] = kPlayer;
     for (int column = 1; column <= state.boardWidth; ++column) {
-      looks_[index(1, column)] = kBorder;
-      looks_[index(state.boardHeight, column)] = kBorder;
+      looks_[{1, column}] = kBorder;
+      looks_[{state.boardHeight, column}] = kBorder;
     }
     for (int row = 1; row <= state.boardHeight; ++row) {
-      looks_[index(row, 1)] = kBorder;
-      looks_[index(row, state.boardWidth)] = kBorder;
+      looks_[{row, 1}] = kBorder;
+      looks_[{row, state.boardWidth}] = kBorder;
     }
   }
 
-  [[nodiscard]] Look cell(int row, int column) const { return looks_[index(row, column)]; }
+  [[nodiscard]] Look cell(Position position) const { return looks_[position]; }
 
  private:
-  // Sized for the screen, which the board (80 x 23) always fits.
-  static std::size_t index(int row, int column) { return at((row - 1) * kScreenColumns + (column - 1)); }
-
-  std::array<Look, at(kScreenRows* kScreenColumns)> looks_{};
+  BoardGrid<Look> looks_;
 };
 
 // The cells a run at a time: a run is a row's cells from a non-blank one up to the next
@@ -99,11 +96,11 @@ void paintRuns(const GameState& state, Console& console, const BoardLooks& looks
     int column = 1;
     while (column <= state.boardWidth) {
       const int first = column;
-      const Look firstLook = looks.cell(row, column);
+      const Look firstLook = looks.cell({row, column});
       const int runColor = firstLook == kBlank ? color : colors[firstLook];
       std::size_t length = 0;
       do {
-        const Look look = looks.cell(row, column);
+        const Look look = looks.cell({row, column});
         if (look != kBlank && colors[look] != runColor) break;
         text[length++] = kGlyphs[look];
         ++column;

@@ -11,7 +11,7 @@
 namespace zarnovik::e2e {
 
 GameState loadedPicture() {
-  GameState state = testing::makeBoard();
+  GameState state = tests::makeBoard();
   loadTitlePicture(state);
   return state;
 }

@@ -13,7 +13,7 @@
 #include "headless/headless_console.hpp"
 #include "support/game_board.hpp"
 
-namespace zarnovik::testing {
+namespace zarnovik::tests {
 
 inline const std::string kEsc = "\x1b";
 
@@ -47,4 +47,4 @@ class FlowTest : public ::testing::Test {
   HeadlessConsole console{7};
 };
 
-}  // namespace zarnovik::testing
+}  // namespace zarnovik::tests

@@ -8,7 +8,7 @@
 
 #include "flow/flow_fixture.hpp"
 
-namespace zarnovik::testing {
+namespace zarnovik::tests {
 namespace {
 
 // Two chasers that meet at (21, 12) in the next turn, far from the player: the last pile-up.
@@ -217,4 +217,4 @@ TEST(SeededGameTest, PlaysFromTheTitleThroughClearedLevelsAndACatch) {
 }
 
 }  // namespace
-}  // namespace zarnovik::testing
+}  // namespace zarnovik::tests

@@ -3,7 +3,7 @@
 
 #include "flow/flow_fixture.hpp"
 
-namespace zarnovik::testing {
+namespace zarnovik::tests {
 namespace {
 
 // A chaser far from the player, so a turn is visible as its one step.
@@ -63,40 +63,43 @@ TEST_F(FlowTest, TheTitlesKeyIsNotSeenByTheLevel) {
   EXPECT_EQ(state.chaserColumn, startChasers);
 }
 
-TEST_F(FlowTest, WhilePlayingOnlyAFrameThatReadAKeyRunsATurn) {
-  layOutLevel(40, 12, kOneFarChaser);
-  std::vector<std::int16_t> chaserColumnAtFrame;
-  console.onFrame([&](long frame) {
-    chaserColumnAtFrame.push_back(state.chaserColumn[1]);
-    if (frame == 3) console.pressKey("5");
-    if (frame == 6) {
-      console.pressKey(kEsc);
-      console.pressKeyAtFrame(7, "x");
-    }
-  });
-  EXPECT_EQ(runUntilEnd([&] { playLevel(state, console); }), 0);
-  // Frames 1-3 see the start; the key read in frame 3 moves the chaser once.
-  const std::vector<std::int16_t> expected = {10, 10, 10, 11, 11, 11};
-  EXPECT_EQ(std::vector<std::int16_t>(chaserColumnAtFrame.begin(), chaserColumnAtFrame.begin() + 6),
-            expected);
-}
+// When a turn runs: while Playing only in a frame that read a key, while Waiting in every
+// frame, whatever key arrives. The chaser's column, seen at the top of each frame, counts them.
+struct TurnGateCase {
+  const char* name;
+  PlayState playState;
+  long keyFrame;  // a key arrives during this frame
+  std::string key;
+  std::vector<std::int16_t> chaserColumnAtFrame;  // frames 1, 2, ...
+  std::int16_t playerColumnAfter;
+};
 
-TEST_F(FlowTest, WhileWaitingEveryFrameRunsATurnAndKeysAreIgnored) {
-  layOutLevel(40, 12, kOneFarChaser, PlayState::Waiting);
-  std::vector<std::int16_t> chaserColumnAtFrame;
-  console.onFrame([&](long frame) {
-    chaserColumnAtFrame.push_back(state.chaserColumn[1]);
-    if (frame == 2) console.pressKey("4");
-    if (frame == 5) {
-      console.pressKey(kEsc);
-      console.pressKeyAtFrame(6, "x");
-    }
-  });
-  EXPECT_EQ(runUntilEnd([&] { playLevel(state, console); }), 0);
-  const std::vector<std::int16_t> expected = {10, 11, 12, 13, 14};
-  EXPECT_EQ(std::vector<std::int16_t>(chaserColumnAtFrame.begin(), chaserColumnAtFrame.begin() + 5),
-            expected);
-  EXPECT_EQ(state.playerColumn, 40);
+TEST_F(FlowTest, ATurnRunsOnlyWhenThePlayStateLetsIt) {
+  const TurnGateCase cases[] = {
+      // The key read in frame 3 moves the chaser once, seen from frame 4 on.
+      {"playing", PlayState::Playing, 3, "5", {10, 10, 10, 11, 11, 11}, 40},
+      // A move key while Waiting neither stops the turns nor moves the player.
+      {"waiting", PlayState::Waiting, 2, "4", {10, 11, 12, 13, 14, 15}, 40},
+  };
+  for (const TurnGateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessConsole fresh{7};
+    startUp(state, fresh);
+    layOutLevel(40, 12, kOneFarChaser, c.playState);
+    const long frames = static_cast<long>(c.chaserColumnAtFrame.size());
+    std::vector<std::int16_t> seen;
+    fresh.onFrame([&](long frame) {
+      if (frame <= frames) seen.push_back(state.chaserColumn[1]);
+      if (frame == c.keyFrame) fresh.pressKey(c.key);
+      if (frame == frames) {
+        fresh.pressKey(kEsc);
+        fresh.pressKeyAtFrame(frames + 1, "x");
+      }
+    });
+    EXPECT_EQ(runUntilEnd([&] { playLevel(state, fresh); }), 0);
+    EXPECT_EQ(seen, c.chaserColumnAtFrame);
+    EXPECT_EQ(state.playerColumn, c.playerColumnAfter);
+  }
 }
 
 TEST(IsEscTest, OnlyTheOneCharacterTextOfCode27) {
@@ -108,4 +111,4 @@ TEST(IsEscTest, OnlyTheOneCharacterTextOfCode27) {
 }
 
 }  // namespace
-}  // namespace zarnovik::testing
+}  // namespace zarnovik::tests

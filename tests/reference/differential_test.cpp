@@ -30,7 +30,7 @@ namespace zarnovik {
 namespace {
 
 using Random = std::mt19937_64;
-using testing::makeBoard;
+using tests::makeBoard;
 
 int uniform(Random& random, int low, int high) {
   return std::uniform_int_distribution<int>(low, high)(random);

@@ -14,12 +14,12 @@
 namespace zarnovik {
 namespace {
 
-using testing::Chaser;
-using testing::kSentinel;
-using testing::makeBoard;
-using testing::placeChasers;
-using testing::rndForColumn;
-using testing::rndForRow;
+using tests::Chaser;
+using tests::kSentinel;
+using tests::makeBoard;
+using tests::placeChasers;
+using tests::rndForColumn;
+using tests::rndForRow;
 
 TEST(ChaserAdvanceTest, EachCoordinateMovesOneTowardThePlayer) {
   struct Case {

@@ -15,9 +15,9 @@
 namespace zarnovik {
 namespace {
 
-using testing::Chaser;
-using testing::makeBoard;
-using testing::placeChasers;
+using tests::Chaser;
+using tests::makeBoard;
+using tests::placeChasers;
 
 constexpr auto A = ChaserStatus::Active;
 constexpr auto W = ChaserStatus::Wreck;

@@ -15,7 +15,7 @@ namespace {
 
 TEST(EnergyTest, ClearingLevelsOneToTwentySixGivesThirtyFiveThousandOneHundred) {
   HeadlessConsole console(26);
-  GameState state = testing::makeBoard();
+  GameState state = tests::makeBoard();
   for (int level = 1; level <= 26; ++level) {
     SCOPED_TRACE(level);
     setUpLevel(state, console);

@@ -13,11 +13,11 @@
 namespace zarnovik {
 namespace {
 
-using testing::isInterior;
-using testing::kSentinel;
-using testing::makeBoard;
-using testing::rndForColumn;
-using testing::rndForRow;
+using tests::isInterior;
+using tests::kSentinel;
+using tests::makeBoard;
+using tests::rndForColumn;
+using tests::rndForRow;
 
 // Every slot 1..chaserCount active, interior and on a cell of its own; slot 0 untouched.
 void expectFreshTables(const GameState& state, int chaserCount) {
@@ -34,7 +34,7 @@ void expectFreshTables(const GameState& state, int chaserCount) {
     EXPECT_EQ(state.chaserStatus[slot], ChaserStatus::Active);
     EXPECT_TRUE(isInterior(state.chaserColumn[slot], state.chaserRow[slot]));
   }
-  EXPECT_EQ(testing::chaserCells(state).size(), slots - 1) << "two chasers share a cell";
+  EXPECT_EQ(tests::chaserCells(state).size(), slots - 1) << "two chasers share a cell";
   EXPECT_TRUE(isInterior(state.playerColumn, state.playerRow));
 }
 

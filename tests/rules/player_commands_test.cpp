@@ -13,10 +13,10 @@
 namespace zarnovik {
 namespace {
 
-using testing::kSentinel;
-using testing::makeBoard;
-using testing::rndForColumn;
-using testing::rndForRow;
+using tests::kSentinel;
+using tests::makeBoard;
+using tests::rndForColumn;
+using tests::rndForRow;
 
 constexpr double kLargestRnd = 1.0 - RandomSource::kStep;
 

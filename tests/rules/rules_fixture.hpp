@@ -11,7 +11,7 @@
 #include "core/game_state.hpp"
 #include "support/game_board.hpp"
 
-namespace zarnovik::testing {
+namespace zarnovik::tests {
 
 // The middle of the value range that maps onto the wanted coordinate, clear of rounding edges.
 inline double rndForColumn(int column) {
@@ -37,4 +37,4 @@ inline std::set<std::pair<int, int>> chaserCells(const GameState& state) {
 // operation took.
 inline constexpr double kSentinel = 0.3125;
 
-}  // namespace zarnovik::testing
+}  // namespace zarnovik::tests

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "headless/headless_console.hpp"
 #include "core/game_state.hpp"
+#include "headless/headless_console.hpp"
 #include "support/game_board.hpp"
 
 namespace zarnovik::screen_test {
@@ -23,17 +23,17 @@ struct ChaserAt {
 };
 
 inline GameState makeGameState() {
-  return testing::makeBoard();
+  return tests::makeBoard();
 }
 
 // Slot k holds chasers[k - 1]; slot 0 stays (0, 0, Absent).
 inline void placeChasers(GameState& state, const std::vector<ChaserAt>& chasers) {
-  std::vector<testing::Chaser> slots;
+  std::vector<tests::Chaser> slots;
   for (const ChaserAt& chaser : chasers) {
     slots.push_back(
         {static_cast<std::int16_t>(chaser.column), static_cast<std::int16_t>(chaser.row), chaser.status});
   }
-  testing::placeChasers(state, slots);
+  tests::placeChasers(state, slots);
 }
 
 inline std::string textAt(const ScreenBuffer& screen, int row, int column, std::size_t length) {

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/board.hpp"
 #include "core/game_state.hpp"
 
-namespace zarnovik::testing {
+namespace zarnovik::tests {
 
 struct Chaser {
   std::int16_t column;
@@ -18,8 +19,8 @@ struct Chaser {
 // Board and picture dimensions as start-up sets them, a level in play, no chasers yet.
 inline GameState makeBoard(std::int16_t playerColumn = 40, std::int16_t playerRow = 12) {
   GameState state;
-  state.boardHeight = 23;
-  state.boardWidth = 80;
+  state.boardHeight = kBoardRows;
+  state.boardWidth = kBoardColumns;
   state.pictureRows = 22;
   state.pictureColumns = 40;
   state.playerColumn = playerColumn;
@@ -45,4 +46,4 @@ inline void placeChasers(GameState& state, const std::vector<Chaser>& chasers) {
   }
 }
 
-}  // namespace zarnovik::testing
+}  // namespace zarnovik::tests

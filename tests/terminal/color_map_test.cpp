@@ -9,39 +9,40 @@
 namespace zarnovik {
 namespace {
 
-// Curses' numbering: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
+// Written out as a 16-colour terminal numbers its palette (0 black, 1 red, 2 green, 3 yellow,
+// 4 blue, 5 magenta, 6 cyan, 7 white, 8-15 the bright forms in the same order), and as an
+// 8-colour one shows the bright half: bold over the base colour.
 struct ColorCase {
   int index;
   const char* name;
-  short base;  // the curses colour of the index's base colour
-  bool bright;
+  short onSixteen;
+  TerminalColor onEight;
 };
 
 constexpr std::array<ColorCase, 16> kColors{{
-    {0, "black", 0, false},
-    {1, "blue", 4, false},
-    {2, "green", 2, false},
-    {3, "cyan", 6, false},
-    {4, "red", 1, false},
-    {5, "magenta", 5, false},
-    {6, "brown", 3, false},
-    {7, "light grey", 7, false},
-    {8, "dark grey", 0, true},
-    {9, "light blue", 4, true},
-    {10, "light green", 2, true},
-    {11, "light cyan", 6, true},
-    {12, "light red", 1, true},
-    {13, "light magenta", 5, true},
-    {14, "yellow", 3, true},
-    {15, "white", 7, true},
+    {0, "black", 0, {0, false}},
+    {1, "blue", 4, {4, false}},
+    {2, "green", 2, {2, false}},
+    {3, "cyan", 6, {6, false}},
+    {4, "red", 1, {1, false}},
+    {5, "magenta", 5, {5, false}},
+    {6, "brown", 3, {3, false}},
+    {7, "light grey", 7, {7, false}},
+    {8, "dark grey", 8, {0, true}},
+    {9, "light blue", 12, {4, true}},
+    {10, "light green", 10, {2, true}},
+    {11, "light cyan", 14, {6, true}},
+    {12, "light red", 9, {1, true}},
+    {13, "light magenta", 13, {5, true}},
+    {14, "yellow", 11, {3, true}},
+    {15, "white", 15, {7, true}},
 }};
 
 TEST(ColorMapTest, SixteenColorTerminalsShowEachIndexAsItsOwnColor) {
   for (const int terminalColors : {16, 88, 256}) {
     for (const ColorCase& color : kColors) {
       SCOPED_TRACE(std::string(color.name) + " on " + std::to_string(terminalColors) + " colours");
-      const short expected = static_cast<short>(color.base + (color.bright ? 8 : 0));
-      EXPECT_EQ(mapColor(color.index, terminalColors), (TerminalColor{expected, false}));
+      EXPECT_EQ(mapColor(color.index, terminalColors), (TerminalColor{color.onSixteen, false}));
     }
   }
 }
@@ -49,7 +50,7 @@ TEST(ColorMapTest, SixteenColorTerminalsShowEachIndexAsItsOwnColor) {
 TEST(ColorMapTest, EightColorTerminalsShowBrightColorsAsBoldOverTheBase) {
   for (const ColorCase& color : kColors) {
     SCOPED_TRACE(color.name);
-    EXPECT_EQ(mapColor(color.index, 8), (TerminalColor{color.base, color.bright}));
+    EXPECT_EQ(mapColor(color.index, 8), color.onEight);
   }
 }
 
