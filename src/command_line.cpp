@@ -1,9 +1,14 @@
-// --help and --version, written to stdout so that they can be piped, and the usage line for
-// anything else. The version comes from the CMake project through ZARNOVIK_VERSION.
+// --help (or -h) and --version, written to stdout so that they can be piped, and for anything
+// else a line naming what was not understood, then the usage line. The version comes from the
+// CMake project through ZARNOVIK_VERSION.
 #include "command_line.hpp"
 
 #include <cstdio>
+#include <span>
+#include <string>
 #include <string_view>
+
+#include "console/printable_text.hpp"
 
 #ifndef ZARNOVIK_VERSION
 #error "ZARNOVIK_VERSION must be defined by the build"
@@ -42,8 +47,8 @@ Rules:
 Needs a terminal of at least 80 x 25 cells; colours are used when it has them.
 
 Options:
-  --help     print this help and exit
-  --version  print the name and version and exit
+  -h, --help  print this help and exit
+  --version   print the name and version and exit
 )";
 
 constexpr std::string_view kVersionText = "zarnovik " ZARNOVIK_VERSION "\n";
@@ -58,15 +63,34 @@ int writeAnswer(std::string_view text) {
   return 0;
 }
 
+bool isKnownOption(std::string_view argument) {
+  return argument == "--help" || argument == "-h" || argument == "--version";
+}
+
+// Names the first argument that is not understood, quoted so that control characters in it
+// cannot reach the terminal; when every one is an option on its own, there are too many.
+std::string findArgumentProblem(std::span<char*> arguments) {
+  for (const std::string_view argument : arguments) {
+    if (isKnownOption(argument)) continue;
+    const std::string quoted = "'" + showPrintable(argument) + "'";
+    if (argument.starts_with('-')) return "unknown option " + quoted;
+    return "unexpected argument " + quoted;
+  }
+  return "one option at a time";
+}
+
 }  // namespace
 
 std::optional<int> handleCommandLine(int argc, char** argv) {
   if (argc <= 1) return std::nullopt;
-  if (argc == 2) {
-    const std::string_view argument = argv[1];
-    if (argument == "--help") return writeAnswer(kHelpText);
+  const std::span<char*> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+  if (arguments.size() == 1) {
+    const std::string_view argument = arguments[0];
+    if (argument == "--help" || argument == "-h") return writeAnswer(kHelpText);
     if (argument == "--version") return writeAnswer(kVersionText);
   }
+  const std::string problem = findArgumentProblem(arguments);
+  std::fprintf(stderr, "zarnovik: %s\n", problem.c_str());
   std::fwrite(kUsageLine.data(), 1, kUsageLine.size(), stderr);
   return 2;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "console/printable_text.hpp"
+
 namespace zarnovik {
 
 namespace {
@@ -25,21 +27,13 @@ int collectCharacter(int c) {
   return c;
 }
 
-// The type as the message shows it: TERM comes from outside, and control characters in it
-// must not reach the terminal the message is read on, nor break the message's one line.
-std::string printable(const std::string& text) {
-  std::string shown = text;
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return shown;
-}
-
 }  // namespace
 
 std::optional<std::string> findTerminalTypeProblem(const std::string& type) {
   if (type.empty()) return "TERM is not set; set it to your terminal's type (for example xterm-256color)";
-  const std::string quoted = "terminal type '" + printable(type) + "'";
+  // TERM comes from outside: control characters in it must not reach the terminal the message
+  // is read on, nor break the message's one line.
+  const std::string quoted = "terminal type '" + showPrintable(type) + "'";
   int status = 0;
   if (setupterm(type.c_str(), STDOUT_FILENO, &status) != OK) {
     if (status == 0) {

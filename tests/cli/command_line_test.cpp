@@ -106,46 +106,71 @@ TEST_F(CommandLineTest, VersionPrintsNameAndProjectVersion) {
 }
 
 TEST_F(CommandLineTest, HelpGivesUsageControlsAndRulesWithinEightyColumns) {
-  const RunResult result = run({"--help"});
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.err, "");
-  const std::vector<std::string> lines = splitLines(result.out);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.front(), "Usage: zarnovik [--help | --version]");
-  EXPECT_EQ(result.out.back(), '\n');
-  for (const std::string& line : lines) EXPECT_LE(line.size(), 80U) << line;
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const RunResult result = run({option});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> lines = splitLines(result.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Usage: zarnovik [--help | --version]");
+    EXPECT_EQ(result.out.back(), '\n');
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 80U) << line;
 
-  // Every command of play, the keypad rows among them, and the scoring rules.
-  const char* const mentions[] = {"7 8 9",
-                                  "4   6",
-                                  "1 2 3",
-                                  "  0 ",
-                                  "  * ",
-                                  "  + ",
-                                  "Esc",
-                                  "10 energy",
-                                  "safe teleport",
-                                  "up to 10",
-                                  "ten more chasers",
-                                  "80 x 25"};
-  for (const char* mention : mentions) {
-    EXPECT_NE(result.out.find(mention), std::string::npos) << "help does not mention \"" << mention << '"';
+    // Every command of play, the keypad rows among them, and the scoring rules.
+    const char* const mentions[] = {"7 8 9",
+                                    "4   6",
+                                    "1 2 3",
+                                    "  0 ",
+                                    "  * ",
+                                    "  + ",
+                                    "Esc",
+                                    "10 energy",
+                                    "safe teleport",
+                                    "up to 10",
+                                    "ten more chasers",
+                                    "80 x 25",
+                                    "-h, --help"};
+    for (const char* mention : mentions) {
+      EXPECT_NE(result.out.find(mention), std::string::npos) << "help does not mention \"" << mention << '"';
+    }
   }
 }
 
-TEST_F(CommandLineTest, AnyOtherArgumentGivesOneUsageLineAndStatusTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"}, {"-h"}, {"help"}, {""}, {"--HELP"}, {"--help", "extra"}, {"--version", "--help"},
-      {"--help="},
+// Whatever is not understood is named on a line of its own before the usage line, and shown
+// with its control characters (C0, DEL, C1 as a byte or as UTF-8, broken UTF-8) as '?', so
+// that an argument cannot write escape codes to the terminal or break the line.
+TEST_F(CommandLineTest, AnyOtherArgumentIsNamedBeforeTheUsageLineWithStatusTwo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string problem;
   };
-  for (const auto& arguments : cases) {
-    std::string label;
-    for (const std::string& argument : arguments) label += "[" + argument + "] ";
-    SCOPED_TRACE(label);
-    const RunResult result = run(arguments);
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--HELP"}, "unknown option '--HELP'"},
+      {{"--help="}, "unknown option '--help='"},
+      {{"-"}, "unknown option '-'"},
+      {{"--version", "--bogus"}, "unknown option '--bogus'"},
+      {{"help"}, "unexpected argument 'help'"},
+      {{""}, "unexpected argument ''"},
+      {{"--help", "extra"}, "unexpected argument 'extra'"},
+      {{"--version", "--help"}, "one option at a time"},
+      {{"-h", "-h"}, "one option at a time"},
+      {{"--\x1b]0;owned\x07"}, "unknown option '--?]0;owned?'"},
+      {{"two\nlines\r"}, "unexpected argument 'two?lines?'"},
+      {{"--\x7f\t"}, "unknown option '--\?\?'"},
+      // The 8-bit CSI, 0x9B: alone, and as UTF-8 for U+009B.
+      {{"--\2332J"}, "unknown option '--?2J'"},
+      {{"--\302\2332J"}, "unknown option '--\?\?2J'"},
+      {{"\xff\xe2\x82"}, "unexpected argument '?\?\?'"},
+      {{"--größe", "--←"}, "unknown option '--größe'"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.problem);
+    const RunResult result = run(test.arguments);
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "usage: zarnovik [--help | --version]\n");
+    EXPECT_EQ(result.err, "zarnovik: " + test.problem + "\nusage: zarnovik [--help | --version]\n");
   }
 }
 
