@@ -1,5 +1,7 @@
-# Where `cmake --install` (and so the package) puts the game: the binary and its manual page,
-# in the places GNUInstallDirs names, or the binary under games/ as Debian keeps its games.
+# Where `cmake --install` and the Debian package put the game: the binary and its manual
+# page, in the places GNUInstallDirs names, or the binary under games/ as Debian keeps its
+# games. The package always takes games/ and adds its changelog and copyright file: it
+# installs the components named in packaging.cmake, which a plain `cmake --install` leaves out.
 include(GNUInstallDirs)
 
 option(ZARNOVIK_INSTALL_GAMES_DIR "Install the binary into games/ under the prefix instead of bin/" OFF)
@@ -26,5 +28,24 @@ if(NOT zarnovik_manual_old STREQUAL zarnovik_manual_text)
   file(WRITE ${ZARNOVIK_MANUAL_PAGE} "${zarnovik_manual_text}")
 endif()
 
-install(TARGETS zarnovik RUNTIME DESTINATION ${ZARNOVIK_INSTALL_BINDIR})
-install(FILES ${ZARNOVIK_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Debian wants manual pages and changelogs compressed at the highest level, without the
+# name and time that would make two builds differ (gzip -9n); man reads the .gz just as well.
+function(zarnovik_add_gzipped_file target source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${output}.plain
+    COMMAND gzip -9nf ${output}.plain
+    COMMAND ${CMAKE_COMMAND} -E rename ${output}.plain.gz ${output}
+    DEPENDS ${source}
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+zarnovik_add_gzipped_file(zarnovik_manual_gz ${ZARNOVIK_MANUAL_PAGE} ${ZARNOVIK_MANUAL_PAGE}.gz)
+# A package made by the project itself is a native one: its changelog is changelog.gz.
+zarnovik_add_gzipped_file(zarnovik_changelog_gz ${PROJECT_SOURCE_DIR}/doc/debian/changelog
+                          ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+
+install(TARGETS zarnovik RUNTIME DESTINATION ${ZARNOVIK_INSTALL_BINDIR} COMPONENT program)
+install(TARGETS zarnovik RUNTIME DESTINATION games COMPONENT debian_program EXCLUDE_FROM_ALL)
+install(FILES ${ZARNOVIK_MANUAL_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT manual)
+install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz ${PROJECT_SOURCE_DIR}/doc/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian_documents EXCLUDE_FROM_ALL)

@@ -3,16 +3,24 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zarnovik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Debian's synopsis starts without an article, and no line of the description is longer than
+# 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "terminal arcade game of chasers and wrecks")
 set(CPACK_PACKAGE_DESCRIPTION "You are the Q on a walled board of 80 x 23 cells among chasers that step
 toward you every turn. Chasers that run into each other become wrecks, and
-every chaser wrecked earns energy. Move, teleport, or wait for the chasers to pile up.
-Needs a terminal of at least 80 x 25 cells.")
+every chaser wrecked earns energy. Move, teleport, or wait for the chasers to
+pile up. Needs a terminal of at least 80 x 25 cells.")
 set(ZARNOVIK_PACKAGE_MAINTAINER "Zarnovik developers <zarnovik@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_PACKAGE_CONTACT "${ZARNOVIK_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+
+# One package of the components that make the game as Debian lays it out: the binary in games/,
+# the manual page, the changelog and copyright file (see install.cmake).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL debian_program manual debian_documents)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
