@@ -34,3 +34,11 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-
 # What scripts/bench needs on top of the build: Google Benchmark for the frame costs, and a
 # terminal emulator library for reading the game's screen in a pseudo-terminal.
 BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf)
+# What the browser build needs (scripts/web): emscripten, which brings node, and CMake; the
+# browser tests add GoogleTest's sources (built with emscripten), Chromium and npm.
+WEB_PACKAGES=(cmake make emscripten)
+WEB_TEST_PACKAGES=(googletest chromium)
+# npm comes with some node installs of their own (which then conflict with Debian's npm).
+ensure_npm() {
+  command -v npm >/dev/null 2>&1 || ensure_packages npm
+}

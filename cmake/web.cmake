@@ -1,0 +1,22 @@
+# The emscripten build. ProgramEnd is a C++ exception that must unwind to main, and the tests
+# catch exceptions too: without -fexceptions at compile and at link time emscripten aborts at
+# the first throw.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# GoogleTest from Debian's sources (package googletest), built with em++ like everything else.
+# No threads: the tests run in node, one process per test binary.
+function(zarnovik_add_web_googletest)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endfunction()
+
+# A test binary runs in node as one test: discovering the cases would mean running the
+# binary at build time, which a cross build cannot. Node reads the .wasm beside the .js
+# itself (no fetch, which node 18 and later have but cannot use on a file path).
+function(zarnovik_register_web_test name)
+  target_link_options(${name} PRIVATE -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=node)
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()
