@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "bench_table.hpp"
-#include "bot_player.hpp"
+#include "core/board.hpp"
+#include "driver/game_bot.hpp"
+#include "driver/screen_reader.hpp"
+#include "driver/terminal_session.hpp"
 #include "full_repaint_peer.hpp"
 #include "headless/headless_console.hpp"
-#include "pty_game.hpp"
 #include "rules/level_setup.hpp"
 #include "screens/board_renderer.hpp"
 
@@ -21,9 +23,12 @@ namespace zarnovik::bench {
 namespace {
 
 using namespace std::chrono_literals;
+using driver::Clock;
+using driver::LevelEnd;
+using driver::TerminalSession;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-double millisecondsBetween(BenchClock::time_point from, BenchClock::time_point to) {
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
   return Milliseconds(to - from).count();
 }
 
@@ -35,14 +40,17 @@ struct StartFigures {
   std::vector<double> milliseconds;
 };
 
-bool titleShown(const PtyGame& game) {
-  return game.screenShows("Zarnovik") && game.screenShows("Hit Any Key");
+// The game as a player starts it, in an 80 x 25 xterm-256color.
+driver::TerminalSetup setupFor(const std::string& program) {
+  driver::TerminalSetup setup;
+  setup.program = program;
+  return setup;
 }
 
 // Exec to the last byte of the title's first burst, which must leave the whole title standing.
 double measureStart(const std::string& program) {
-  PtyGame game(program);
-  if (!game.waitUntil([&] { return titleShown(game); }, 5000ms)) return -1.0;
+  TerminalSession game(setupFor(program));
+  if (!game.waitUntil([&] { return driver::showsTitle(game); }, 5000ms)) return -1.0;
   game.waitForQuiet(150ms, 2000ms);
   return millisecondsBetween(game.startedAt(), game.lastChunkAt());
 }
@@ -53,12 +61,12 @@ struct IdleFigures {
 };
 
 // Nothing pressed for the span: the CPU the game's threads ran, and the bytes it wrote.
-IdleFigures measureIdle(PtyGame& game) {
+IdleFigures measureIdle(TerminalSession& game) {
   const std::uint64_t cpuBefore = game.cpuNanoseconds();
   const std::size_t bytesBefore = game.bytesReceived();
-  const auto from = BenchClock::now();
+  const auto from = Clock::now();
   game.waitUntil([] { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(kIdleSpan));
-  const auto to = BenchClock::now();
+  const auto to = Clock::now();
   const std::uint64_t cpuAfter = game.cpuNanoseconds();
   IdleFigures figures;
   figures.cpuShare = static_cast<double>(cpuAfter - cpuBefore) / static_cast<double>((to - from).count());
@@ -75,26 +83,26 @@ struct PlayFigures {
   int games = 1;
 };
 
-bool calloutShown(const PtyGame& game) {
-  return game.screenShows("AIEEEEEE!?") || game.screenShows("Yahoo!");
+bool calloutShown(const TerminalSession& game) {
+  return driver::shownLevelEnd(game) != LevelEnd::None;
 }
 
 // Waits out a hold that the screen shows now, from the chunk that brought the callout; returns
 // the level that follows.
-int waitOutHold(PtyGame& game, BenchClock::time_point calloutAt, int level, PlayFigures& figures) {
-  if (game.screenShows("Yahoo!")) {
-    if (game.waitUntil([&] { return !game.screenShows("Yahoo!"); }, 5000ms)) {
+int waitOutHold(TerminalSession& game, Clock::time_point calloutAt, int level, PlayFigures& figures) {
+  if (driver::shownLevelEnd(game) == LevelEnd::Cleared) {
+    if (game.waitUntil([&] { return driver::shownLevelEnd(game) != LevelEnd::Cleared; }, 5000ms)) {
       figures.clearedHoldMs.push_back(millisecondsBetween(calloutAt, game.lastChunkAt()));
     }
     game.waitForQuiet(60ms, 1000ms);
     return level + 1;
   }
-  if (game.waitUntil([&] { return titleShown(game); }, 5000ms)) {
+  if (game.waitUntil([&] { return driver::showsTitle(game); }, 5000ms)) {
     figures.caughtHoldMs.push_back(millisecondsBetween(calloutAt, game.lastChunkAt()));
   }
   game.waitForQuiet(60ms, 1000ms);
-  game.send("g");
-  game.waitUntil([&] { return !game.screenShows("Hit Any Key"); }, 2000ms);
+  game.sendBytes("g");
+  game.waitUntil([&] { return driver::showsBoard(game); }, 2000ms);
   game.waitForQuiet(60ms, 1000ms);
   ++figures.games;
   return 1;
@@ -102,21 +110,21 @@ int waitOutHold(PtyGame& game, BenchClock::time_point calloutAt, int level, Play
 
 // The bot plays; every key waits a random part of a frame first, so that the latencies sample
 // every phase of the frame clock.
-PlayFigures play(PtyGame& game, std::chrono::seconds budget) {
+PlayFigures play(TerminalSession& game, std::chrono::seconds budget) {
   PlayFigures figures;
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> delayMs(0, 40);
-  const auto deadline = BenchClock::now() + budget;
+  const auto deadline = Clock::now() + budget;
   int level = 1;
-  while (BenchClock::now() < deadline) {
+  while (Clock::now() < deadline) {
     const bool enough = figures.turnBytesByLevel[5].size() >= 10 && figures.latencyMs.size() >= 50 &&
                         figures.turnBytesByLevel[1].size() >= 10 && !figures.caughtHoldMs.empty();
     if (enough) break;
-    const std::string key = chooseKey(readBoard(game));
+    const std::string key = driver::chooseKey(driver::readBoard(game));
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
     const std::size_t bytesBefore = game.bytesReceived();
-    const auto pressedAt = BenchClock::now();
-    game.send(key);
+    const auto pressedAt = Clock::now();
+    game.sendBytes(key);
     if (key == "0") {
       // Waiting: turns run by themselves until the level ends.
       if (!game.waitUntil([&] { return calloutShown(game); }, 30000ms)) break;
@@ -141,8 +149,8 @@ PlayFigures play(PtyGame& game, std::chrono::seconds budget) {
 std::size_t measurePeer() {
   HeadlessConsole console(3);
   GameState state;
-  state.boardHeight = 23;
-  state.boardWidth = 80;
+  state.boardHeight = kBoardRows;
+  state.boardWidth = kBoardColumns;
   setUpLevel(state, console);
   state.playState = PlayState::Playing;
   drawBoard(state, console);
@@ -159,21 +167,21 @@ std::string bytesText(double bytes) {
 
 int main(int argc, char** argv) {
   using namespace zarnovik::bench;
-  const std::string program = argc > 1 ? argv[1] : ZARNOVIK_GAME_PATH;
+  const std::string program = argc > 1 ? argv[1] : zarnovik::driver::gameBinaryPath();
   const bool header = argc > 2 && std::string(argv[2]) == "--header";
   if (header) printTableHeader();
 
   std::vector<double> starts;
   for (int run = 0; run < kStartRuns; ++run) starts.push_back(measureStart(program));
 
-  PtyGame game(program);
-  game.waitUntil([&] { return titleShown(game); }, 5000ms);
+  TerminalSession game(setupFor(program));
+  game.waitUntil([&] { return zarnovik::driver::showsTitle(game); }, 5000ms);
   game.waitForQuiet(150ms, 2000ms);
   const IdleFigures titleIdle = measureIdle(game);
 
   const std::size_t beforeBoard = game.bytesReceived();
-  game.send("g");
-  game.waitUntil([&] { return !game.screenShows("Hit Any Key"); }, 3000ms);
+  game.sendBytes("g");
+  game.waitUntil([&] { return zarnovik::driver::showsBoard(game); }, 3000ms);
   game.waitForQuiet(100ms, 2000ms);
   const std::size_t firstBoard = game.bytesReceived() - beforeBoard;
   const IdleFigures boardIdle = measureIdle(game);

@@ -17,7 +17,7 @@ constexpr double kCellHeight = 20.0;
 constexpr double kFontSize = 16.0;
 constexpr double kBaseline = 15.5;
 constexpr double kPadding = 12.0;
-const SvgColor kScreenBackground{0, 0, 0};
+const driver::Rgb kScreenBackground{0, 0, 0};
 
 std::string formatNumber(double value) {
   char text[32];
@@ -27,7 +27,7 @@ std::string formatNumber(double value) {
   return result;
 }
 
-std::string formatColor(const SvgColor& color) {
+std::string formatColor(const driver::Rgb& color) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", color.red, color.green, color.blue);
   return text;
@@ -64,7 +64,7 @@ double cellY(std::size_t row) {
 void appendBackgrounds(std::string& out, const std::vector<SvgCell>& cells, std::size_t row) {
   std::size_t column = 0;
   while (column < cells.size()) {
-    const SvgColor color = cells[column].background;
+    const driver::Rgb color = cells[column].background;
     std::size_t end = column + 1;
     while (end < cells.size() && cells[end].background == color) ++end;
     if (!(color == kScreenBackground)) {

@@ -2,23 +2,17 @@
 // monospace font the viewer has. Used by zarnovik_screenshot for the pictures in doc/.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace zarnovik {
+#include "driver/rgb.hpp"
 
-struct SvgColor {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  friend bool operator==(const SvgColor&, const SvgColor&) = default;
-};
+namespace zarnovik {
 
 struct SvgCell {
   char32_t character = U' ';
-  SvgColor foreground{0xAA, 0xAA, 0xAA};
-  SvgColor background{0, 0, 0};
+  driver::Rgb foreground{0xAA, 0xAA, 0xAA};
+  driver::Rgb background{0, 0, 0};
   bool bold = false;
 };
 

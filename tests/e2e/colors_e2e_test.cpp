@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "core/game_state.hpp"
-#include "e2e/game_screen.hpp"
-#include "e2e/terminal_harness.hpp"
+#include "e2e/screen_expectations.hpp"
 
 namespace zarnovik::e2e {
 namespace {
@@ -44,9 +43,9 @@ class ColorE2eTest : public testing::TestWithParam<TerminalKind> {
   }
   [[nodiscard]] ExpectedLook look(int gameColor) const { return expectedLook(gameColor, GetParam().depth); }
 
-  void expectLook(const TerminalSession& session, Spot spot, int gameColor, const std::string& what) const {
-    EXPECT_EQ(lookOf(session.cell(spot.row, spot.column)), look(gameColor))
-        << what << " at row " << spot.row << " column " << spot.column << " should show colour " << gameColor
+  void expectLook(const TerminalSession& session, Position at, int gameColor, const std::string& what) const {
+    EXPECT_EQ(lookOf(session.cell(at.row, at.column)), look(gameColor))
+        << what << " at row " << at.row << " column " << at.column << " should show colour " << gameColor
         << " as " << describe(look(gameColor));
   }
 };
@@ -80,20 +79,22 @@ TEST_P(ColorE2eTest, BoardShowsEveryChaserWreckAndWallColor) {
       expectLook(*session, {23, 4}, 15, "energy text");
       for (const Piece& chaser : findChasers(*session)) {
         // The letters by slot: K 12, H 5, M 13 or 14, S 3.
-        if (chaser.glyph == U'K') expectLook(*session, chaser.spot, 12, "K");
-        if (chaser.glyph == U'H') expectLook(*session, chaser.spot, 5, "H");
-        if (chaser.glyph == U'S') expectLook(*session, chaser.spot, 3, "S");
+        if (chaser.glyph == U'K') expectLook(*session, chaser.position, 12, "K");
+        if (chaser.glyph == U'H') expectLook(*session, chaser.position, 5, "H");
+        if (chaser.glyph == U'S') expectLook(*session, chaser.position, 3, "S");
         if (chaser.glyph == U'M') {
           const ExpectedLook shown = lookOf(chaser.cell);
           EXPECT_TRUE(shown == look(13) || shown == look(14)) << "M shows " << describe(shown);
         }
       }
     }
-    if (playUntilAWreck(*session)) break;
+    if (playUntil(
+            *session, [&] { return !findWrecks(*session).empty(); }, 300))
+      break;
     session.reset();  // caught before any pile-up: another game
   }
   ASSERT_TRUE(session.has_value()) << "no game of " << kGamesForAWreck << " showed a wreck";
-  for (const Piece& wreck : findWrecks(*session)) expectLook(*session, wreck.spot, 6, "wreck");
+  for (const Piece& wreck : findWrecks(*session)) expectLook(*session, wreck.position, 6, "wreck");
 
   // Waiting, the chasers run on until the level ends; past a cleared level, into the next.
   for (int level = 1; level <= 5 && shownLevelEnd(*session) != LevelEnd::Caught; ++level) {
@@ -117,8 +118,8 @@ TEST_P(ColorE2eTest, BoardShowsEveryChaserWreckAndWallColor) {
   }
   expectLook(*session, {23, 4}, 15, "energy text");
   expectLook(*session, *findPlayer(*session), 15, "caught player");
-  for (const Piece& chaser : findChasers(*session)) expectLook(*session, chaser.spot, 4, "caught chaser");
-  for (const Piece& wreck : findWrecks(*session)) expectLook(*session, wreck.spot, 6, "wreck");
+  for (const Piece& chaser : findChasers(*session)) expectLook(*session, chaser.position, 4, "caught chaser");
+  for (const Piece& wreck : findWrecks(*session)) expectLook(*session, wreck.position, 6, "wreck");
 }
 
 // Every SGR sequence that sets a colour: 30-49, 90-107, or 38/48 with a palette or RGB value.

@@ -3,11 +3,12 @@
 // holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
-#include "e2e/game_screen.hpp"
-#include "e2e/terminal_harness.hpp"
+#include "e2e/screen_expectations.hpp"
 
 namespace zarnovik::e2e {
 namespace {
@@ -15,6 +16,19 @@ namespace {
 using e2e::PrintTo;
 
 constexpr ColorDepth kDepth = ColorDepth::Sixteen;
+
+// The largest number of steps from the player to any chaser or wreck, diagonal steps counting
+// as one, as the chasers move: a turn with the player standing still lowers it by exactly one.
+int farthestPieceSteps(const TerminalSession& session, Position player) {
+  int farthest = 0;
+  for (const auto& pieces : {findChasers(session), findWrecks(session)}) {
+    for (const Piece& piece : pieces) {
+      farthest = std::max({farthest, std::abs(piece.position.row - player.row),
+                           std::abs(piece.position.column - player.column)});
+    }
+  }
+  return farthest;
+}
 // A chaser next to the player ends the level in the first turn; another board is tried then.
 constexpr int kAttempts = 6;
 
@@ -91,7 +105,7 @@ TEST_P(KeyE2eTest, StartsAGameFromTheTitleAndPassesExactlyOneTurnInPlay) {
         << session.screenDump();
     ASSERT_FALSE(showsEndPrompt(session)) << "the key was taken for Esc on the title";
 
-    const Spot player = *findPlayer(session);
+    const Position player = *findPlayer(session);
     const int farthest = farthestPieceSteps(session, player);
     key.press(session);
     ASSERT_TRUE(session.waitUntil([&] {
@@ -122,14 +136,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyE2eTest, testing::ValuesIn(kKeyCases),
                            return std::string(tested.param.name);
                          });
 
-TEST(EscE2eTest, EndsPlayWithinAFrameOrTwo) {
+// Curses on its own waits a whole second for the rest of a sequence that never comes; the
+// game's own short wait keeps Esc within its frame. The bound lies between the two, with room
+// for a loaded machine.
+constexpr auto kEscBound = 600ms;
+
+TEST(EscE2eTest, EndsPlayWellWithinCursesOwnEscapeDelay) {
   TerminalSession session;
   ASSERT_TRUE(startPlaying(session)) << session.screenDump();
-  const auto sent = std::chrono::steady_clock::now();
   session.sendBytes("\x1b");
-  ASSERT_TRUE(session.waitUntil([&] { return showsEndPrompt(session); })) << session.screenDump();
-  // Curses on its own waits a whole second for the rest of a sequence that never comes.
-  EXPECT_LT(std::chrono::steady_clock::now() - sent, 600ms);
+  EXPECT_TRUE(session.waitUntil([&] { return showsEndPrompt(session); }, kEscBound))
+      << "no end prompt within " << kEscBound.count() << " ms of Esc\n"
+      << session.screenDump();
 }
 
 // A paste is one write. Pasted first, "0" sets the level waiting: turns then run on their

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/game_screen.hpp"
-#include "e2e/terminal_harness.hpp"
+#include "core/board.hpp"
+#include "e2e/screen_expectations.hpp"
 
 namespace zarnovik::e2e {
 namespace {
@@ -83,7 +83,7 @@ TEST(SizeE2eTest, ShrunkDuringPlayHoldsTheGameAndGrownBackPlaysOn) {
   TerminalSession session;
   ASSERT_TRUE(startPlaying(session)) << session.screenDump();
   const std::vector<std::string> before = boardRows(session);
-  const Spot player = *findPlayer(session);
+  const Position player = *findPlayer(session);
 
   session.resize(25, 79);  // one column short is enough
   ASSERT_TRUE(session.waitUntil([&] { return showsSizeNotice(session, 79, 25); })) << session.screenDump();
@@ -97,7 +97,7 @@ TEST(SizeE2eTest, ShrunkDuringPlayHoldsTheGameAndGrownBackPlaysOn) {
       << session.screenDump();
 
   const bool roomOnTheRight = player.column < 79;
-  const Spot target{player.row, player.column + (roomOnTheRight ? 1 : -1)};
+  const Position target{player.row, player.column + (roomOnTheRight ? 1 : -1)};
   session.sendBytes(roomOnTheRight ? "6" : "4");
   EXPECT_TRUE(session.waitUntil([&] { return findPlayer(session) == target; })) << session.screenDump();
 }

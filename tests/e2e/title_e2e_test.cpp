@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "core/game_state.hpp"
-#include "e2e/game_screen.hpp"
-#include "e2e/terminal_harness.hpp"
+#include "e2e/screen_expectations.hpp"
 
 namespace zarnovik::e2e {
 namespace {
@@ -94,7 +93,7 @@ TEST(GameE2eTest, PlaysFromTheTitleToTheEndPromptAndGivesTheTerminalBack) {
   EXPECT_EQ(findChasers(session).size(), 10U) << session.screenDump();
 
   expectBorderAndStatus(session);
-  const std::optional<Spot> start = findPlayer(session);
+  const std::optional<Position> start = findPlayer(session);
   ASSERT_TRUE(start.has_value()) << session.screenDump();
   EXPECT_EQ(lookOf(session.cell(start->row, start->column)), expectedLook(15, kDepth));
   EXPECT_FALSE(session.cursorVisible());
@@ -102,7 +101,7 @@ TEST(GameE2eTest, PlaysFromTheTitleToTheEndPromptAndGivesTheTerminalBack) {
   // One cell right, or left where the wall is in the way. The "Q" is drawn whatever the
   // chasers do, even on a catch.
   const bool roomOnTheRight = start->column < 79;
-  const Spot target{start->row, start->column + (roomOnTheRight ? 1 : -1)};
+  const Position target{start->row, start->column + (roomOnTheRight ? 1 : -1)};
   session.sendBytes(roomOnTheRight ? "6" : "4");
   EXPECT_TRUE(session.waitUntil([&] { return findPlayer(session) == target; })) << session.screenDump();
 

@@ -1,16 +1,18 @@
 // Every way out of the program gives the terminal back: echo and line mode on, the cursor
-// shown, the main screen back. Signals end it with 128 + their number, a lost terminal ends
-// it promptly, Ctrl+Z suspends and resumes it, and without a usable terminal it refuses to
-// start with one line on stderr.
+// shown, the main screen back. Signals and Ctrl+C end it with 128 + the signal's number, a key
+// at the end prompt with 0, a lost terminal ends it promptly, Ctrl+Z suspends and resumes it,
+// and without a usable terminal it refuses to start with one line on stderr.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "e2e/game_screen.hpp"
-#include "e2e/terminal_harness.hpp"
+#include "core/board.hpp"
+#include "e2e/screen_expectations.hpp"
 
 namespace zarnovik::e2e {
 namespace {
@@ -47,71 +49,62 @@ bool reach(TerminalSession& session, Phase phase) {
   return false;
 }
 
-struct SignalCase {
+std::function<void(TerminalSession&)> sendSignal(int signal, int times = 1) {
+  // Sent back to back, the later ones before the game can act on the first.
+  return [=](TerminalSession& session) {
+    for (int time = 0; time < times; ++time) session.sendSignal(signal);
+  };
+}
+
+struct WayOutCase {
   const char* name;
-  int signal;
-  int status;
   Phase phase;
-  int times = 1;  // sent back to back, the later ones before the game can act on the first
+  std::function<void(TerminalSession&)> leave;
+  int status;
+  std::chrono::milliseconds within = kPatience;
 };
 
-const SignalCase kSignalCases[] = {
-    {"InterruptOnTheBoard", SIGINT, 130, Phase::Board},
-    {"TerminateOnTheBoard", SIGTERM, 143, Phase::Board},
-    {"HangUpOnTheBoard", SIGHUP, 129, Phase::Board},
-    {"QuitOnTheBoard", SIGQUIT, 131, Phase::Board},
-    {"TerminateOnTheTitle", SIGTERM, 143, Phase::Title},
-    {"InterruptAtTheEndPrompt", SIGINT, 130, Phase::EndPrompt},
-    {"TerminateBehindTheSizeNotice", SIGTERM, 143, Phase::SizeNotice},
-    {"InterruptTwiceAtOnce", SIGINT, 130, Phase::Board, 2},
+const WayOutCase kWayOutCases[] = {
+    {"InterruptOnTheBoard", Phase::Board, sendSignal(SIGINT), 130},
+    {"TerminateOnTheBoard", Phase::Board, sendSignal(SIGTERM), 143},
+    {"HangUpOnTheBoard", Phase::Board, sendSignal(SIGHUP), 129},
+    {"QuitOnTheBoard", Phase::Board, sendSignal(SIGQUIT), 131},
+    {"TerminateOnTheTitle", Phase::Title, sendSignal(SIGTERM), 143},
+    {"InterruptAtTheEndPrompt", Phase::EndPrompt, sendSignal(SIGINT), 130},
+    {"TerminateBehindTheSizeNotice", Phase::SizeNotice, sendSignal(SIGTERM), 143},
+    {"InterruptTwiceAtOnce", Phase::Board, sendSignal(SIGINT, 2), 130},
+    // The terminal's own Ctrl+C, which the game reads as a key in raw mode: at once.
+    {"CtrlCOnTheBoard", Phase::Board,
+     [](TerminalSession& session) { session.typeCharacter(U'c', VTERM_MOD_CTRL); }, 130, 3s},
+    {"AKeyAtTheEndPrompt", Phase::EndPrompt, [](TerminalSession& session) { session.sendBytes(" "); }, 0},
 };
 
-class SignalE2eTest : public testing::TestWithParam<SignalCase> {};
+class WayOutE2eTest : public testing::TestWithParam<WayOutCase> {};
 
-TEST_P(SignalE2eTest, EndsWithItsStatusAndGivesTheTerminalBack) {
+TEST_P(WayOutE2eTest, EndsWithItsStatusAndGivesTheTerminalBack) {
+  const WayOutCase& wayOut = GetParam();
   TerminalSession session;
-  ASSERT_TRUE(reach(session, GetParam().phase)) << session.screenDump();
-  for (int time = 0; time < GetParam().times; ++time) session.sendSignal(GetParam().signal);
-  const std::optional<ExitStatus> status = session.waitForExit();
+  ASSERT_TRUE(reach(session, wayOut.phase)) << session.screenDump();
+  wayOut.leave(session);
+  const std::optional<ExitStatus> status = session.waitForExit(wayOut.within);
   ASSERT_TRUE(status.has_value()) << session.screenDump();
-  // An exit, not a death by the signal: the handler ran and the destructors with it.
+  // An exit, not a death by a signal: the handler ran and the destructors with it.
   EXPECT_TRUE(status->exited) << status->describe();
-  EXPECT_EQ(status->shellStatus(), GetParam().status) << status->describe();
+  EXPECT_EQ(status->shellStatus(), wayOut.status) << status->describe();
   expectTerminalGivenBack(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalE2eTest, testing::ValuesIn(kSignalCases),
-                         [](const testing::TestParamInfo<SignalCase>& tested) {
+INSTANTIATE_TEST_SUITE_P(WaysOut, WayOutE2eTest, testing::ValuesIn(kWayOutCases),
+                         [](const testing::TestParamInfo<WayOutCase>& tested) {
                            return std::string(tested.param.name);
                          });
-
-TEST(WaysOutE2eTest, CtrlCEndsTheGameAtOnceWithStatus130) {
-  TerminalSession session;
-  ASSERT_TRUE(startPlaying(session)) << session.screenDump();
-  session.typeCharacter(U'c', VTERM_MOD_CTRL);
-  const std::optional<ExitStatus> status = session.waitForExit(3s);
-  ASSERT_TRUE(status.has_value()) << session.screenDump();
-  EXPECT_TRUE(status->exited) << status->describe();
-  EXPECT_EQ(status->shellStatus(), 130) << status->describe();
-  expectTerminalGivenBack(session);
-}
-
-TEST(WaysOutE2eTest, EscThenAKeyEndsWithStatusZero) {
-  TerminalSession session;
-  ASSERT_TRUE(reach(session, Phase::EndPrompt)) << session.screenDump();
-  session.sendBytes(" ");
-  const std::optional<ExitStatus> status = session.waitForExit();
-  ASSERT_TRUE(status.has_value()) << session.screenDump();
-  EXPECT_EQ(status->shellStatus(), 0) << status->describe();
-  expectTerminalGivenBack(session);
-}
 
 TEST(WaysOutE2eTest, CtrlZSuspendsCleanlyAndTheScreenComesBackOnResume) {
   TerminalSession session;
   ASSERT_TRUE(startPlaying(session)) << session.screenDump();
   std::vector<std::string> board;
   for (int row = 1; row <= kBoardRows; ++row) board.push_back(session.rowText(row));
-  const Spot player = *findPlayer(session);
+  const Position player = *findPlayer(session);
 
   session.typeCharacter(U'z', VTERM_MOD_CTRL);
   ASSERT_TRUE(session.waitUntilStopped()) << session.screenDump();
@@ -129,7 +122,7 @@ TEST(WaysOutE2eTest, CtrlZSuspendsCleanlyAndTheScreenComesBackOnResume) {
 
   const bool roomOnTheRight = player.column < 79;
   session.sendBytes(roomOnTheRight ? "6" : "4");
-  const Spot target{player.row, player.column + (roomOnTheRight ? 1 : -1)};
+  const Position target{player.row, player.column + (roomOnTheRight ? 1 : -1)};
   EXPECT_TRUE(session.waitUntil([&] { return findPlayer(session) == target; })) << session.screenDump();
 }
 
@@ -164,73 +157,56 @@ int lineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// Without a terminal on both sides the game does not start: one line on stderr, status 1,
-// and not one byte where the screen would be.
-struct RedirectCase {
-  const char* name;  // as a shell would start it
-  Stream input;
-  Stream output;
+// Without a terminal on both sides, or with one of an unusable type, the game does not start:
+// one line on stderr that names the problem, status 1, and not one byte where the screen
+// would be.
+struct RefusalCase {
+  const char* name;
+  const char* named;  // what the message must name
+  Stream input = Stream::Terminal;
+  Stream output = Stream::Terminal;
+  std::optional<std::string> term = "xterm-256color";
 };
 
-const RedirectCase kRedirectCases[] = {
-    {"InputFromDevNull", Stream::DevNull, Stream::Terminal},
-    {"OutputIntoAPipe", Stream::Terminal, Stream::Pipe},
-    {"NeitherATerminal", Stream::DevNull, Stream::Pipe},
+constexpr const char* kNeedsATerminal = "a terminal is needed";
+
+const RefusalCase kRefusalCases[] = {
+    // As a shell would start it, redirected.
+    {"InputFromDevNull", kNeedsATerminal, Stream::DevNull},
+    {"OutputIntoAPipe", kNeedsATerminal, Stream::Terminal, Stream::Pipe},
+    {"NeitherATerminal", kNeedsATerminal, Stream::DevNull, Stream::Pipe},
+    // A terminal, but TERM does not describe one the game can draw on.
+    {"UnknownType", "'no-such-terminal'", Stream::Terminal, Stream::Terminal, "no-such-terminal"},
+    {"TermUnset", "TERM", Stream::Terminal, Stream::Terminal, std::nullopt},
+    {"TermEmpty", "TERM", Stream::Terminal, Stream::Terminal, ""},
+    {"CannotMoveTheCursor", "'dumb'", Stream::Terminal, Stream::Terminal, "dumb"},
+    {"ControlCharactersInTheName", "'x?]2;title??next'", Stream::Terminal, Stream::Terminal,
+     "x\x1b]2;title\x07\nnext"},
 };
 
-class NotATerminalE2eTest : public testing::TestWithParam<RedirectCase> {};
+class RefusalE2eTest : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(NotATerminalE2eTest, RefusesWithOneLineAndStatusOne) {
+TEST_P(RefusalE2eTest, RefusesWithOneClearLineAndStatusOne) {
+  const RefusalCase& refusal = GetParam();
   TerminalSetup setup;
-  setup.input = GetParam().input;
-  setup.output = GetParam().output;
+  setup.input = refusal.input;
+  setup.output = refusal.output;
+  setup.term = refusal.term;
   setup.errors = Stream::Pipe;
   TerminalSession session(setup);
   const std::optional<ExitStatus> status = session.waitForExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->shellStatus(), 1) << status->describe();
-  EXPECT_EQ(lineCount(session.errorPipeText()), 1) << session.errorPipeText();
-  EXPECT_TRUE(session.errorPipeText().starts_with("zarnovik: ")) << session.errorPipeText();
-  EXPECT_EQ(session.received(), "");
+  const std::string& message = session.errorPipeText();
+  EXPECT_EQ(lineCount(message), 1) << message;
+  EXPECT_TRUE(message.starts_with("zarnovik: ")) << message;
+  EXPECT_NE(message.find(refusal.named), std::string::npos) << message;
+  EXPECT_EQ(session.received(), "") << "the terminal was written to";
   EXPECT_EQ(session.outputPipeText(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Redirections, NotATerminalE2eTest, testing::ValuesIn(kRedirectCases),
-                         [](const testing::TestParamInfo<RedirectCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
-
-struct TermCase {
-  const char* name;
-  std::optional<std::string> term;
-  const char* named;  // what the message must name
-};
-
-const TermCase kTermCases[] = {
-    {"UnknownType", "no-such-terminal", "'no-such-terminal'"},
-    {"Unset", std::nullopt, "TERM"},
-    {"Empty", "", "TERM"},
-    {"CannotMoveTheCursor", "dumb", "'dumb'"},
-    {"ControlCharactersInTheName", "x\x1b]2;title\x07\nnext", "'x?]2;title??next'"},
-};
-
-class UnusableTermE2eTest : public testing::TestWithParam<TermCase> {};
-
-TEST_P(UnusableTermE2eTest, RefusesWithOneClearLineAndStatusOne) {
-  TerminalSetup setup;
-  setup.term = GetParam().term;
-  setup.errors = Stream::Pipe;
-  TerminalSession session(setup);
-  const std::optional<ExitStatus> status = session.waitForExit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(status->shellStatus(), 1) << status->describe();
-  EXPECT_EQ(lineCount(session.errorPipeText()), 1) << session.errorPipeText();
-  EXPECT_NE(session.errorPipeText().find(GetParam().named), std::string::npos) << session.errorPipeText();
-  EXPECT_EQ(session.received(), "") << "the terminal was written to";
-}
-
-INSTANTIATE_TEST_SUITE_P(Types, UnusableTermE2eTest, testing::ValuesIn(kTermCases),
-                         [](const testing::TestParamInfo<TermCase>& tested) {
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusalE2eTest, testing::ValuesIn(kRefusalCases),
+                         [](const testing::TestParamInfo<RefusalCase>& tested) {
                            return std::string(tested.param.name);
                          });
 

@@ -1,5 +1,8 @@
-#include "e2e/terminal_harness.hpp"
+// The session's side of the pseudo-terminal: the emulator fed from its master, the shell's
+// reports on the job, the job's pipes, and every wait built on taking them in.
+#include "driver/terminal_session.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -12,138 +15,21 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
 #include "console/utf8.hpp"
+#include "driver/job_shell.hpp"
 
 extern char** environ;
 
-namespace zarnovik::e2e {
+namespace zarnovik::driver {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// What the shell tells the harness about its job, one record at a time.
-struct Report {
-  enum Kind : std::int32_t { Started = 1, Stopped = 2, Continued = 3, Ended = 4 };
-  std::int32_t kind = 0;
-  std::int32_t value = 0;  // the job's id, the stop signal, or the raw wait status
-};
-
-// Everything the forked children need, prepared before the fork: after it only
-// async-signal-safe calls are made.
-struct LaunchPlan {
-  int slaveFd = -1;
-  int reportFd = -1;
-  std::array<int, 3> streams{-1, -1, -1};  // what becomes the job's fds 0, 1 and 2
-  std::vector<int> closeInShell;           // fds only the job needs
-  bool forwardHangUp = true;
-  const char* program = nullptr;
-  char* const* arguments = nullptr;
-  char* const* environment = nullptr;
-};
-
-volatile std::sig_atomic_t shellJob = 0;
-
-void forwardHangUpToJob(int /*signal*/) {
-  if (shellJob > 0) kill(-static_cast<pid_t>(shellJob), SIGHUP);
-}
-
-void writeReport(int fd, Report report) {
-  const char* bytes = reinterpret_cast<const char*>(&report);
-  std::size_t done = 0;
-  while (done < sizeof report) {
-    const ssize_t written = write(fd, bytes + done, sizeof report - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    done += static_cast<std::size_t>(written);
-  }
-}
-
-void setDisposition(int signal, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-}
-
-[[noreturn]] void runJob(const LaunchPlan& plan) {
-  // Its own process group, in the terminal's foreground, before the program runs: SIGTTOU
-  // is held off while it takes the terminal, as job-control shells do.
-  setpgid(0, 0);
-  sigset_t onlyTtou;
-  sigemptyset(&onlyTtou);
-  sigaddset(&onlyTtou, SIGTTOU);
-  sigset_t previous;
-  sigprocmask(SIG_BLOCK, &onlyTtou, &previous);
-  tcsetpgrp(plan.slaveFd, getpid());
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-  for (int target = 0; target < 3; ++target) dup2(plan.streams[static_cast<std::size_t>(target)], target);
-  execve(plan.program, plan.arguments, plan.environment);
-  _exit(127);
-}
-
-// The shell must hold no other descriptor: above all not the emulator's side of this or any
-// other pseudo-terminal, which would keep it from hanging up when the harness closes it.
-void closeAllBut(const LaunchPlan& plan) {
-  constexpr int kHighestChecked = 1024;
-  for (int fd = 3; fd <= kHighestChecked; ++fd) {
-    const bool needed = fd == plan.slaveFd || fd == plan.reportFd ||
-                        std::find(plan.streams.begin(), plan.streams.end(), fd) != plan.streams.end();
-    if (!needed) close(fd);
-  }
-}
-
-[[noreturn]] void runShell(const LaunchPlan& plan) {
-  closeAllBut(plan);
-  setsid();
-  ioctl(plan.slaveFd, TIOCSCTTY, 0);
-  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGPIPE,
-                           SIGWINCH, SIGCONT, SIGUSR1, SIGUSR2, SIGALRM}) {
-    setDisposition(signal, SIG_DFL);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-
-  const pid_t job = fork();
-  if (job < 0) _exit(126);
-  if (job == 0) runJob(plan);
-  setpgid(job, job);
-  shellJob = job;
-  for (const int fd : plan.closeInShell) close(fd);
-  writeReport(plan.reportFd, {Report::Started, job});
-
-  setDisposition(SIGHUP, plan.forwardHangUp ? forwardHangUpToJob : SIG_IGN);
-  for (const int signal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU}) setDisposition(signal, SIG_IGN);
-  while (true) {
-    int status = 0;
-    if (waitpid(job, &status, WUNTRACED | WCONTINUED) < 0) {
-      if (errno == EINTR) continue;
-      _exit(1);
-    }
-    if (WIFSTOPPED(status)) {
-      writeReport(plan.reportFd, {Report::Stopped, WSTOPSIG(status)});
-    } else if (WIFCONTINUED(status)) {
-      writeReport(plan.reportFd, {Report::Continued, 0});
-    } else {
-      writeReport(plan.reportFd, {Report::Ended, status});
-      _exit(0);
-    }
-  }
-}
-
 void throwSystemError(const std::string& what) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
-}
-
-// A child that finds fd 0, 1 or 2 closed would get the pseudo-terminal there and mix it up.
-void keepStandardStreamsOpen() {
-  for (int fd = 0; fd < 3; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1) open("/dev/null", O_RDWR);  // takes the lowest free fd: this one
-  }
 }
 
 bool isReplacedVariable(std::string_view entry) {
@@ -256,6 +142,7 @@ void TerminalSession::start(const TerminalSetup& setup) {
   plan.arguments = argumentPointers.data();
   plan.environment = environmentPointers.data();
 
+  startedAt_ = Clock::now();
   shellId_ = fork();
   if (shellId_ < 0) throwSystemError("fork");
   if (shellId_ == 0) runShell(plan);
@@ -354,6 +241,7 @@ void TerminalSession::readTerminal() {
     if (count > 0) {
       const auto length = static_cast<std::size_t>(count);
       received_.append(buffer.data(), length);
+      chunks_.push_back({Clock::now(), received_.size()});
       vterm_input_write(terminal_, buffer.data(), length);
       continue;
     }
@@ -364,7 +252,7 @@ void TerminalSession::readTerminal() {
 
 void TerminalSession::readReports() {
   if (reportFd_ < 0) return;
-  Report report;
+  JobReport report;
   while (true) {
     const ssize_t count = read(reportFd_, &report, sizeof report);
     if (count < 0 && errno == EINTR) continue;
@@ -376,16 +264,16 @@ void TerminalSession::readReports() {
       return;
     }
     switch (report.kind) {
-      case Report::Started:
+      case JobReport::Started:
         programId_ = report.value;
         break;
-      case Report::Stopped:
+      case JobReport::Stopped:
         stopped_ = true;
         break;
-      case Report::Continued:
+      case JobReport::Continued:
         stopped_ = false;
         break;
-      case Report::Ended: {
+      case JobReport::Ended: {
         const int status = report.value;
         stopped_ = false;
         exitStatus_ =
@@ -473,6 +361,19 @@ std::optional<ExitStatus> TerminalSession::waitForExit(std::chrono::milliseconds
   waitUntil([this] { return outputPipe_.fd < 0 && errorPipe_.fd < 0; }, 2s);
   pump();
   return exitStatus_;
+}
+
+void TerminalSession::waitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  const auto calledAt = Clock::now();
+  while (true) {
+    pump();
+    const auto now = Clock::now();
+    const auto quietUntil = std::max(calledAt, lastChunkAt()) + quiet;
+    if (now >= quietUntil || now >= deadline) return;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::min(quietUntil, deadline) - now);
+    waitForActivity(std::max(left, 1ms));
+  }
 }
 
 bool TerminalSession::waitUntilStopped(std::chrono::milliseconds timeout) {
@@ -563,10 +464,32 @@ termios TerminalSession::terminalModes() const {
   return modes;
 }
 
+Clock::time_point TerminalSession::lastChunkAt() const {
+  return chunks_.empty() ? startedAt_ : chunks_.back().arrivedAt;
+}
+
+std::uint64_t TerminalSession::cpuNanoseconds() const {
+  // The first field of each thread's schedstat is its time on a CPU in nanoseconds: finer than
+  // the clock ticks of /proc/PID/stat, which would round 10 s of idling to whole 10 ms.
+  if (programId_ <= 0) return 0;
+  std::uint64_t total = 0;
+  const std::string tasks = "/proc/" + std::to_string(programId_) + "/task";
+  DIR* directory = opendir(tasks.c_str());
+  if (directory == nullptr) return 0;
+  while (const dirent* entry = readdir(directory)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+    std::uint64_t onCpu = 0;
+    if (stat >> onCpu) total += onCpu;
+  }
+  closedir(directory);
+  return total;
+}
+
 int TerminalSession::unreadInput() const {
   int count = 0;
   if (ioctl(slaveFd_, TIOCINQ, &count) != 0) return -1;
   return count;
 }
 
-}  // namespace zarnovik::e2e
+}  // namespace zarnovik::driver

@@ -1,10 +1,11 @@
-// A program in a pseudo-terminal, seen through a real terminal emulator (libvterm): what the
-// end-to-end tests (and tools that picture the game) start the built game with. It shows the
-// screen as the emulator shows it, cell by cell, never the game's own screen model.
+// A program in a pseudo-terminal, seen through a real terminal emulator (libvterm): how the
+// end-to-end tests, the benchmarks and the screenshot tool start the built game. It shows the
+// screen as the emulator shows it, cell by cell, never the game's own screen model, and keeps
+// every byte the program wrote with the time each chunk of them arrived.
 //
-// The program runs as a job of a tiny shell that lives in the pseudo-terminal's session: its
-// own process group in the foreground, as a login shell would start it, so Ctrl+C, Ctrl+Z and
-// window-size changes reach it the way they do in a real terminal.
+// The program runs as a job of a tiny shell that lives in the pseudo-terminal's session (see
+// job_shell.hpp), so Ctrl+C, Ctrl+Z and window-size changes reach it the way they do in a real
+// terminal.
 #pragma once
 
 #include <sys/types.h>
@@ -12,6 +13,7 @@
 #include <vterm.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,14 +22,17 @@
 #include <utility>
 #include <vector>
 
-namespace zarnovik::e2e {
+#include "driver/rgb.hpp"
+
+namespace zarnovik::driver {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 // Long enough for a loaded two-core machine; every wait ends as soon as its condition holds.
 inline constexpr std::chrono::milliseconds kPatience = 10s;
 
-// The game binary this library was built against.
+// The game binary this driver was built against.
 const std::string& gameBinaryPath();
 
 // Where one of the program's standard streams goes.
@@ -49,13 +54,6 @@ struct TerminalSetup {
   bool shellForwardsHangUp = true;
 };
 
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
 struct ScreenCell {
   static constexpr int kDefaultColor = -1;
   static constexpr int kDirectColor = -2;
@@ -64,6 +62,13 @@ struct ScreenCell {
   int foreground = kDefaultColor;  // palette index 0-255, or one of the two constants
   Rgb rgb;                         // the foreground as the emulator's palette paints it
   bool bold = false;
+};
+
+// One read of what the program wrote to the terminal: when it arrived, and where it ends in
+// received().
+struct OutputChunk {
+  Clock::time_point arrivedAt;
+  std::size_t end = 0;
 };
 
 struct ExitStatus {
@@ -112,6 +117,8 @@ class TerminalSession {
   // Takes in the program's output until the condition holds; false when time ran out first.
   bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kPatience);
   bool waitForText(int row, int column, std::string_view text, std::chrono::milliseconds timeout = kPatience);
+  // Takes in output until nothing has arrived for `quiet`, or `limit` has passed.
+  void waitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
   // The exit status, once the program has ended and all it wrote has been taken in.
   std::optional<ExitStatus> waitForExit(std::chrono::milliseconds timeout = kPatience);
   bool waitUntilStopped(std::chrono::milliseconds timeout = kPatience);
@@ -132,6 +139,14 @@ class TerminalSession {
   [[nodiscard]] int unreadInput() const;
   // Everything the program wrote to the terminal, and to its pipes.
   [[nodiscard]] const std::string& received() const { return received_; }
+  [[nodiscard]] std::size_t bytesReceived() const { return received_.size(); }
+  // Every chunk of received(), in order; the times are taken as each read returns.
+  [[nodiscard]] const std::vector<OutputChunk>& chunks() const { return chunks_; }
+  // Just before the shell is forked; lastChunkAt() is this until the program writes.
+  [[nodiscard]] Clock::time_point startedAt() const { return startedAt_; }
+  [[nodiscard]] Clock::time_point lastChunkAt() const;
+  // CPU time the program's threads have run so far, from the scheduler's own count.
+  [[nodiscard]] std::uint64_t cpuNanoseconds() const;
   [[nodiscard]] const std::string& outputPipeText() const { return outputPipe_.text; }
   [[nodiscard]] const std::string& errorPipeText() const { return errorPipe_.text; }
 
@@ -169,6 +184,8 @@ class TerminalSession {
   bool alternateScreen_ = false;
   bool everUsedAlternateScreen_ = false;
   std::string received_;
+  std::vector<OutputChunk> chunks_;
+  Clock::time_point startedAt_;
 };
 
-}  // namespace zarnovik::e2e
+}  // namespace zarnovik::driver

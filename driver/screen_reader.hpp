@@ -1,0 +1,48 @@
+// Reading the game's screens off the terminal emulator: which screen is up, where the player,
+// the chasers and the wrecks stand, and the board as a GameState the rules library can play
+// on. Every user of the driver reads the screen through here, so that a change to how the game
+// draws is followed in one place.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "console/position.hpp"
+#include "core/game_state.hpp"
+#include "driver/terminal_session.hpp"
+
+namespace zarnovik::driver {
+
+// A chaser or a wreck as the screen shows it.
+struct Piece {
+  Position position;
+  char32_t glyph = U' ';
+  ScreenCell cell;
+};
+
+// Between frames the game rests the cursor in the bottom-right corner of its screen, the one
+// cell it never writes: a frame has arrived whole.
+bool frameArrived(const TerminalSession& session);
+
+// Each screen, arrived whole.
+bool showsTitle(const TerminalSession& session);
+// The walled board: the top row a full wall, both side walls, the status texts on the last row.
+bool showsBoard(const TerminalSession& session);
+bool showsEndPrompt(const TerminalSession& session);
+
+enum class LevelEnd : std::uint8_t { None, Caught, Cleared };
+// Read off the callout beside the player.
+LevelEnd shownLevelEnd(const TerminalSession& session);
+
+// Inside the walls only. Nothing when no single "Q" shows.
+std::optional<Position> findPlayer(const TerminalSession& session);
+std::vector<Piece> findChasers(const TerminalSession& session);
+std::vector<Piece> findWrecks(const TerminalSession& session);
+
+// The board as the screen shows it, in play: the player, every letter as an active chaser,
+// every "@" as a wreck, energy and safe teleports from the status line. A chaser hidden under
+// the player, or wrecks piled on one cell, show as one piece and are read as one.
+GameState readBoard(const TerminalSession& session);
+
+}  // namespace zarnovik::driver
