@@ -30,19 +30,19 @@ endif()
 
 # Debian wants manual pages and changelogs compressed at the highest level, without the
 # name and time that would make two builds differ (gzip -9n); man reads the .gz just as well.
-function(zarnovik_add_gzipped_file target source output)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${output}.plain
-    COMMAND gzip -9nf ${output}.plain
-    COMMAND ${CMAKE_COMMAND} -E rename ${output}.plain.gz ${output}
-    DEPENDS ${source}
-    VERBATIM)
-  add_custom_target(${target} ALL DEPENDS ${output})
+# Compressed while configuring, like the page itself, so that an install after building only
+# the game (as scripts/play does) finds them.
+function(zarnovik_write_gzipped_file source output)
+  execute_process(COMMAND gzip -9nc ${source} OUTPUT_FILE ${output} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${source}")
+  endif()
 endfunction()
-zarnovik_add_gzipped_file(zarnovik_manual_gz ${ZARNOVIK_MANUAL_PAGE} ${ZARNOVIK_MANUAL_PAGE}.gz)
+zarnovik_write_gzipped_file(${ZARNOVIK_MANUAL_PAGE} ${ZARNOVIK_MANUAL_PAGE}.gz)
 # A package made by the project itself is a native one: its changelog is changelog.gz.
-zarnovik_add_gzipped_file(zarnovik_changelog_gz ${PROJECT_SOURCE_DIR}/doc/debian/changelog
-                          ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+set(ZARNOVIK_CHANGELOG ${PROJECT_SOURCE_DIR}/doc/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZARNOVIK_CHANGELOG})
+zarnovik_write_gzipped_file(${ZARNOVIK_CHANGELOG} ${PROJECT_BINARY_DIR}/doc/changelog.gz)
 
 install(TARGETS zarnovik RUNTIME DESTINATION ${ZARNOVIK_INSTALL_BINDIR} COMPONENT program)
 install(TARGETS zarnovik RUNTIME DESTINATION games COMPONENT debian_program EXCLUDE_FROM_ALL)
