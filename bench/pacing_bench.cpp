@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < 5; ++run) holds.push_back(timeHold(console, state));
   const WaitingFigures waiting = timeWaitingFrames(console, state, 300);
 
-  printSection("4a. Pacing (game's frame loop, real clock, in-process, 1630 chasers)");
+  printSection("6. Pacing (game's frame loop, real clock, in-process, 1630 chasers)");
   const double hold = median(holds);
   printRow("60-frame hold, median of 5", formatNumber(hold / 1000.0, " s", 3), "2.000 s",
            formatNumber(hold / 2000.0, "", 4), "2.00 s +- 2 %", verdict(hold >= 1960.0 && hold <= 2040.0));

@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
   printRow("board, 10 s, no key", formatNumber(boardIdle.cpuShare * 100.0, " %", 3), "", "",
            "< 0.5 % of a core", verdict(boardIdle.cpuShare < 0.005));
 
-  printSection("4b. Latency and holds (real binary, pty)");
+  printSection("4. Latency and holds (real binary, pty)");
   const double latencyMedian = median(played.latencyMs);
   const double latency95 = percentile(played.latencyMs, 95.0);
   printRow("key to board, median of " + std::to_string(played.latencyMs.size()),
