@@ -13,10 +13,15 @@ function(zarnovik_add_web_googletest)
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 endfunction()
 
+# A program run by node rather than a page: node reads the .wasm beside the .js itself (not
+# through fetch, which node 18 and later have but cannot use on a file path).
+function(zarnovik_run_in_node target)
+  target_link_options(${target} PRIVATE -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=node)
+endfunction()
+
 # A test binary runs in node as one test: discovering the cases would mean running the
-# binary at build time, which a cross build cannot. Node reads the .wasm beside the .js
-# itself (no fetch, which node 18 and later have but cannot use on a file path).
+# binary at build time, which a cross build cannot.
 function(zarnovik_register_web_test name)
-  target_link_options(${name} PRIVATE -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=node)
+  zarnovik_run_in_node(${name})
   add_test(NAME ${name} COMMAND ${name})
 endfunction()

@@ -123,7 +123,7 @@
     .then((bytes) => WebAssembly.compile(bytes));
 
   function startRun() {
-    const thisRun = { keys: [], frames: 0, status: null };
+    const thisRun = { keys: [], frames: 0, status: null, drawn: false };
     run = thisRun;
     notice.textContent = "";
     createZarnovik({
@@ -133,7 +133,11 @@
       },
       showFrame(characters, foregrounds) {
         ++thisRun.frames;
-        if (characters) showCells(characters, foregrounds);
+        if (!characters) return;
+        showCells(characters, foregrounds);
+        // The run's first screen, the title, is on the canvas: scripts/bench-web times it.
+        if (!thisRun.drawn) performance.mark("zarnovik:first-frame");
+        thisRun.drawn = true;
       },
       takeKey: () => thisRun.keys.shift(),
       programEnded(status) {

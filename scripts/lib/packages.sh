@@ -35,10 +35,15 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-
 # terminal emulator library for reading the game's screen in a pseudo-terminal.
 BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf)
 # What the browser build needs (scripts/web): emscripten, which brings node, and CMake; the
-# browser tests add GoogleTest's sources (built with emscripten), Chromium and npm.
+# browser tests add GoogleTest's sources (built with emscripten), Chromium, the monospace font
+# the page draws in, and npm.
 WEB_PACKAGES=(cmake make emscripten)
-WEB_TEST_PACKAGES=(googletest chromium)
-# npm comes with some node installs of their own (which then conflict with Debian's npm).
-ensure_npm() {
+WEB_TEST_PACKAGES=(googletest chromium fonts-dejavu-core)
+# All that the browser tests, scripts/bench-web and scripts/web-screenshot drive the page
+# with, from the repository's root: the packages above, npm (which comes with some node
+# installs of their own, and those conflict with Debian's npm) and the pinned playwright-core.
+ensure_browser_tools() {
+  ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
   command -v npm >/dev/null 2>&1 || ensure_packages npm
+  npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error >/dev/null
 }

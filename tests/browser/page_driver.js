@@ -1,0 +1,59 @@
+// Debian's Chromium through playwright-core, and the page read through its test hook
+// (window.zarnovik). Shared by the browser tests, scripts/bench-web and scripts/web-screenshot.
+"use strict";
+
+const fs = require("node:fs");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+
+// $CHROMIUM, else chromium on PATH, else Debian's place for it. playwright's own browser
+// downloads are never used.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(folder, name);
+      if (folder && fs.existsSync(candidate)) return candidate;
+    }
+  }
+  return "/usr/bin/chromium";
+}
+
+// Chromium's sandbox cannot start as root, which CI is; anyone else keeps it.
+function launchChromium() {
+  const isRoot = typeof process.getuid === "function" && process.getuid() === 0;
+  return chromium.launch({ executablePath: findChromium(), args: isRoot ? ["--no-sandbox"] : [] });
+}
+
+// A page of its own (a fresh browser context) on the game, with its errors and requests
+// recorded: { page, errors, requests }.
+async function openPage(browser, url, { viewport = { width: 1280, height: 900 }, deviceScaleFactor = 1 } = {}) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor });
+  const page = await context.newPage();
+  const errors = [];
+  const requests = [];
+  page.on("pageerror", (error) => errors.push(`page error: ${error.message}`));
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(`console error: ${message.text()}`);
+  });
+  page.on("request", (request) => requests.push(request.url()));
+  await page.goto(url);
+  return { page, errors, requests };
+}
+
+const readScreen = (page) => page.evaluate(() => window.zarnovik && window.zarnovik.screen());
+
+// Polls the hook until the screen satisfies predicate; returns that screen, or fails with
+// the last one seen.
+async function waitForScreen(page, predicate, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let screen = null;
+  while (Date.now() < deadline) {
+    screen = await readScreen(page);
+    if (screen && predicate(screen)) return screen;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  throw new Error(`the screen did not arrive in ${timeoutMs} ms; last seen:\n${screen ? screen.text.join("\n") : "(no hook)"}`);
+}
+
+module.exports = { launchChromium, openPage, readScreen, waitForScreen };

@@ -1,0 +1,267 @@
+// The page as a player meets it in Chromium: the title cell by cell and in real pixels, moves
+// from the keyboard and the on-screen keypad, a key that is not a character, the keys left to
+// the browser, the way out through Esc and a new run after it. Every page is watched for
+// errors and for requests that leave 127.0.0.1.
+// Run by ctest in the web build (ZARNOVIK_PAGE_DIR, ZARNOVIK_EXPECTED_TITLE set there).
+"use strict";
+
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const { after, before, describe, it } = require("node:test");
+const path = require("node:path");
+
+const { launchChromium, openPage, readScreen, waitForScreen } = require("./page_driver.js");
+const { startPageServer } = require("../../tools/page_server.js");
+
+const PALETTE = [
+  [0x00, 0x00, 0x00], [0x00, 0x00, 0xaa], [0x00, 0xaa, 0x00], [0x00, 0xaa, 0xaa],
+  [0xaa, 0x00, 0x00], [0xaa, 0x00, 0xaa], [0xaa, 0x55, 0x00], [0xaa, 0xaa, 0xaa],
+  [0x55, 0x55, 0x55], [0x55, 0x55, 0xff], [0x55, 0xff, 0x55], [0x55, 0xff, 0xff],
+  [0xff, 0x55, 0x55], [0xff, 0x55, 0xff], [0xff, 0xff, 0x55], [0xff, 0xff, 0xff],
+];
+const CHASERS = "MSKH";
+
+const pageDir = process.env.ZARNOVIK_PAGE_DIR || path.join(__dirname, "../../build-web/web");
+const expectedTitleProgram =
+  process.env.ZARNOVIK_EXPECTED_TITLE || path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_title.js");
+
+let server;
+let browser;
+// Every page opened, with what it reported: checked once all tests have run.
+const openedPages = [];
+
+async function newGamePage(options) {
+  const opened = await openPage(browser, server.url, options);
+  openedPages.push(opened);
+  return opened.page;
+}
+
+const showsTitle = (screen) => screen.text[5].includes("Zarnovik") && screen.text[7].includes("Hit Any Key");
+const showsBoard = (screen) => screen.text[0] === "#".repeat(80) && screen.text[22].includes("Energy");
+
+function findPieces(screen, characters) {
+  const pieces = [];
+  for (let row = 1; row < 22; ++row) {
+    for (let column = 1; column < 79; ++column) {
+      if (characters.includes(screen.text[row][column])) pieces.push({ row, column });
+    }
+  }
+  return pieces;
+}
+
+function findPlayer(screen) {
+  const players = findPieces(screen, "Q");
+  assert.equal(players.length, 1, `one Q on the board:\n${screen.text.join("\n")}`);
+  return players[0];
+}
+
+// Chasers step diagonally, so a step is the larger of the two distances.
+function farthestPieceSteps(screen, player) {
+  const steps = findPieces(screen, `${CHASERS}@`).map(({ row, column }) =>
+    Math.max(Math.abs(row - player.row), Math.abs(column - player.column)),
+  );
+  return Math.max(...steps);
+}
+
+async function startGame(page) {
+  await waitForScreen(page, showsTitle);
+  await page.keyboard.press("x");
+  return waitForScreen(page, showsBoard);
+}
+
+// One cell right, or left where the wall is in the way.
+function sidewaysMove(player) {
+  const right = player.column < 78;
+  return { key: right ? "6" : "4", target: { row: player.row, column: player.column + (right ? 1 : -1) } };
+}
+
+const samePlace = (a, b) => a && b && a.row === b.row && a.column === b.column;
+
+async function findPlayerAfter(page, predicate) {
+  const screen = await waitForScreen(page, (shown) => findPieces(shown, "Q").length === 1 && predicate(shown));
+  return findPlayer(screen);
+}
+
+before(async () => {
+  server = await startPageServer(pageDir);
+  browser = await launchChromium();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+describe("the title", () => {
+  it("shows every cell of the title screen in its colour", async () => {
+    const expected = JSON.parse(execFileSync(process.execPath, [expectedTitleProgram], { encoding: "utf8" }));
+    const page = await newGamePage();
+    const screen = await waitForScreen(page, showsTitle);
+    const mismatches = [];
+    for (let row = 0; row < 25; ++row) {
+      for (let column = 0; column < 80; ++column) {
+        const shown = [screen.text[row][column], screen.fg[row][column]];
+        const wanted = [expected.text[row][column], expected.fg[row][column]];
+        if (shown[0] !== wanted[0] || shown[1] !== wanted[1]) {
+          mismatches.push(`row ${row + 1} column ${column + 1}: '${shown[0]}' in ${shown[1]}, not '${wanted[0]}' in ${wanted[1]}`);
+        }
+      }
+    }
+    assert.deepEqual(mismatches, [], `${mismatches.length} cells differ`);
+  });
+
+  it("paints the colour the hook reports, and blanks black", async () => {
+    const page = await newGamePage();
+    const screen = await waitForScreen(page, showsTitle);
+    // The first mark of every colour the title uses, and a blank.
+    const cases = [{ name: "blank", cell: { row: 23, column: 0 } }];
+    for (let row = 0; row < 25; ++row) {
+      for (let column = 0; column < 80; ++column) {
+        const foreground = screen.fg[row][column];
+        if (screen.text[row][column] === " " || cases.some(({ name }) => name === `colour ${foreground}`)) continue;
+        cases.push({ name: `colour ${foreground}`, cell: { row, column } });
+      }
+    }
+    assert.deepEqual(cases.map(({ name }) => name).sort(), ["blank", "colour 12", "colour 15"]);
+    for (const { name, cell } of cases) {
+      const wanted = screen.text[cell.row][cell.column] === " " ? PALETTE[0] : PALETTE[screen.fg[cell.row][cell.column]];
+      const brightest = await page.evaluate(({ row, column }) => {
+        const canvas = document.getElementById("screen");
+        const width = canvas.width / 80;
+        const height = canvas.height / 25;
+        const pixels = canvas.getContext("2d").getImageData(column * width, row * height, width, height).data;
+        let best = [0, 0, 0];
+        for (let at = 0; at < pixels.length; at += 4) {
+          if (pixels[at] + pixels[at + 1] + pixels[at + 2] > best[0] + best[1] + best[2]) {
+            best = [pixels[at], pixels[at + 1], pixels[at + 2]];
+          }
+        }
+        return best;
+      }, cell);
+      assert.deepEqual(brightest, wanted, `${name} at row ${cell.row + 1} column ${cell.column + 1}`);
+    }
+  });
+
+  it("fits the screen in whole device pixels per cell at any pixel ratio", async () => {
+    for (const deviceScaleFactor of [1, 1.5, 2, 3]) {
+      const page = await newGamePage({ deviceScaleFactor, viewport: { width: 1000, height: 700 } });
+      await waitForScreen(page, showsTitle);
+      const box = await page.evaluate(() => {
+        const canvas = document.getElementById("screen");
+        const { width, height } = canvas.getBoundingClientRect();
+        return { width, height, pixelWidth: canvas.width, pixelHeight: canvas.height, focused: document.activeElement === canvas };
+      });
+      const context = `at device pixel ratio ${deviceScaleFactor}: ${JSON.stringify(box)}`;
+      assert.equal(box.pixelWidth % 80, 0, context);
+      assert.equal(box.pixelHeight % 25, 0, context);
+      assert.equal(box.pixelWidth / 80, box.pixelHeight / 25 / 2, context);
+      assert.ok(Math.abs(box.width * deviceScaleFactor - box.pixelWidth) < 0.5, context);
+      assert.ok(Math.abs(box.height * deviceScaleFactor - box.pixelHeight) < 0.5, context);
+      assert.ok(box.width <= 1000 && box.height <= 700, context);
+      assert.ok(box.focused, `the canvas has the focus on load ${context}`);
+    }
+  });
+});
+
+describe("playing", () => {
+  it("moves the Q one cell for a digit key", async () => {
+    const page = await newGamePage();
+    const start = findPlayer(await startGame(page));
+    const { key, target } = sidewaysMove(start);
+    await page.keyboard.press(key);
+    assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
+  });
+
+  it("lets one turn pass for a key that is not a character", async () => {
+    const page = await newGamePage();
+    const board = await startGame(page);
+    const start = findPlayer(board);
+    const farthest = farthestPieceSteps(board, start);
+    await page.keyboard.press("ArrowUp");
+    const after = await waitForScreen(page, (screen) => screen.text.join("") !== board.text.join(""));
+    assert.deepEqual(findPlayer(after), start, "an arrow key is no move");
+    assert.equal(farthestPieceSteps(after, start), farthest - 1);
+  });
+
+  it("moves the Q from the on-screen keypad and keeps the keyboard's focus", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    await page.click("#keypad button[data-key='5']");
+    const start = findPlayer(await waitForScreen(page, showsBoard));
+    const { key, target } = sidewaysMove(start);
+    await page.click(`#keypad button[data-key='${key}']`);
+    assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    await page.click("#keypad button[data-key='Escape']");
+    await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
+  });
+
+  it("takes the game's keys from the browser, and leaves it Ctrl, Meta and Alt combinations", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    const cases = [
+      { key: "7", taken: true },
+      { key: "ArrowLeft", taken: true },
+      { key: "Clear", taken: true },
+      { key: "F1", taken: true },
+      { key: "Tab", taken: true },
+      { key: " ", taken: true },
+      { key: "r", ctrlKey: true, taken: false },
+      { key: "l", metaKey: true, taken: false },
+      { key: "ArrowLeft", altKey: true, taken: false },
+      { key: "Shift", shiftKey: true, taken: false },
+      { key: "Dead", taken: false },
+    ];
+    for (const { taken, ...init } of cases) {
+      const prevented = await page.evaluate((eventInit) => {
+        const event = new KeyboardEvent("keydown", { ...eventInit, bubbles: true, cancelable: true });
+        document.getElementById("screen").dispatchEvent(event);
+        return event.defaultPrevented;
+      }, init);
+      assert.equal(prevented, taken, JSON.stringify(init));
+    }
+  });
+});
+
+describe("the way out", () => {
+  for (const restart of ["key", "click"]) {
+    it(`ends on Esc and a key, then starts a new run on a ${restart}`, async () => {
+      const page = await newGamePage();
+      await waitForScreen(page, showsTitle);
+      await page.keyboard.press("Escape");
+      await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
+      assert.equal(await page.evaluate(() => window.zarnovik.status()), null);
+      await page.keyboard.press("y");
+      await page.waitForFunction(() => window.zarnovik.status() !== null);
+      assert.equal(await page.evaluate(() => window.zarnovik.status()), 0);
+      assert.match(await page.textContent("#notice"), /ended/);
+
+      if (restart === "key") {
+        await page.keyboard.press("Enter");
+      } else {
+        await page.mouse.click(5, 5);
+      }
+      await page.waitForFunction(() => window.zarnovik.status() === null);
+      const screen = await waitForScreen(page, showsTitle);
+      assert.notEqual(screen.text[24].trim(), "Press any key to continue");
+      assert.equal(await page.textContent("#notice"), "");
+      // The key that started the run is not the title's key: the title waits for another.
+      await page.waitForFunction(() => window.zarnovik.frames() > 10);
+      assert.ok(showsTitle(await readScreen(page)));
+    });
+  }
+});
+
+describe("the page", () => {
+  it("raised no error and asked nothing of any other host", () => {
+    const origin = new URL(server.url).origin;
+    for (const { errors, requests } of openedPages) {
+      assert.deepEqual(errors, []);
+      assert.deepEqual(
+        requests.filter((url) => new URL(url).origin !== origin && !url.startsWith("data:")),
+        [],
+      );
+    }
+    assert.ok(openedPages.length > 0);
+  });
+});
