@@ -4,7 +4,15 @@
 
 const fs = require("node:fs");
 const path = require("node:path");
-const { chromium } = require("playwright-core");
+const { chromium } = requirePlaywright();
+
+function requirePlaywright() {
+  try {
+    return require("playwright-core");
+  } catch (error) {
+    throw new Error(`playwright-core is not installed: run "npm ci --prefix tests/browser" (scripts/test does)\n${error.message}`);
+  }
+}
 
 // $CHROMIUM, else chromium on PATH, else Debian's place for it. playwright's own browser
 // downloads are never used.
