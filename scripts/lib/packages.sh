@@ -47,3 +47,6 @@ ensure_browser_tools() {
   command -v npm >/dev/null 2>&1 || ensure_packages npm
   npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error >/dev/null
 }
+# What scripts/fuzz needs on top of the build: clang, and its runtime with libFuzzer and the
+# sanitizers.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
