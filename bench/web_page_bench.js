@@ -66,6 +66,8 @@ async function measureWaitingFrames(page) {
 // The hold's 60 frames begin with the frame in which the level ends (its turn draws the first
 // callout, which the next frame presents) and end with the first frame without the callout
 // (the title after a catch, the next board after a clear). Timed in the page, frame by frame.
+// Also the frame rate from the start to the level's end, which is the waiting when the caller
+// presses the wait key at once: a first level seldom lasts 5 s of waiting.
 function measureHold(page) {
   return page.evaluate(
     () =>
@@ -73,17 +75,23 @@ function measureHold(page) {
         const hasCallout = () => window.zarnovik.screen().text.some((line) => /AIEEEEEE!\?|Yahoo!/.test(line));
         let seenFrames = window.zarnovik.frames();
         let seenAt = performance.now();
+        let first = null;
         let start = null;
         const timer = setInterval(() => {
           const frames = window.zarnovik.frames();
           if (frames === seenFrames) return;
           const now = performance.now();
           const callout = hasCallout();
+          if (first === null) first = { at: now, frames };
           if (start === null && callout) {
             start = { at: seenAt, frames: seenFrames };
           } else if (start !== null && !callout) {
             clearInterval(timer);
-            resolve({ seconds: (now - start.at) / 1000, frames: frames - start.frames });
+            resolve({
+              seconds: (now - start.at) / 1000,
+              frames: frames - start.frames,
+              playRate: start.frames - first.frames >= 15 ? (start.frames - first.frames) / ((start.at - first.at) / 1000) : null,
+            });
           }
           seenFrames = frames;
           seenAt = now;
@@ -142,6 +150,10 @@ async function main() {
     }
     const waitFrames = median(waits.map(({ frames, seconds }) => frames / (seconds / 5)));
     row(`frames in 5 s from the wait key, median of ${HOLD_RUNS}`, `${waitFrames.toFixed(1)}`, "150 +- 2 % (147-153)");
+    const waitingRates = holds.map(({ playRate }) => playRate).filter((rate) => rate !== null);
+    if (waitingRates.length) {
+      row(`  frames while waiting, to the level's end, per 5 s`, `${(median(waitingRates) * 5).toFixed(1)}`, "150 +- 2 %");
+    }
     const holdSeconds = median(holds.map(({ seconds }) => seconds));
     row(`level-end hold, median of ${HOLD_RUNS}`, `${holdSeconds.toFixed(3)} s, ${holds[0].frames} frames`, "2.00 s +- 2 %");
 

@@ -10,6 +10,8 @@
   const CELLS = COLUMNS * ROWS;
   // A text screen's cell is twice as high as it is wide (640 x 400 for the whole screen).
   const CELL_HEIGHT_PER_WIDTH = 2;
+  // CSS pixels kept free around the screen.
+  const MARGIN = 8;
 
   // The 16 colours of a PC's text screen, in the game's order (1 blue, 4 red, 6 brown).
   const PALETTE = [
@@ -54,7 +56,7 @@
   }
 
   const canvas = document.getElementById("screen");
-  const stage = document.getElementById("stage");
+  const column = document.querySelector("main");
   const notice = document.getElementById("notice");
   const context = canvas.getContext("2d", { alpha: false });
 
@@ -85,13 +87,16 @@
     for (let index = 0; index < CELLS; ++index) drawCell(index);
   }
 
-  // Whole device pixels per cell, so that every cell edge falls on a pixel edge at any
+  // The largest screen that leaves room for the notice and the keypad below it, in whole
+  // device pixels per cell, so that every cell edge falls on a pixel edge at any
   // devicePixelRatio; the CSS size then maps the canvas onto exactly those pixels.
   function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
-    const space = stage.getBoundingClientRect();
-    const widthFromSpace = Math.floor((space.width * ratio) / COLUMNS);
-    const widthFromHeight = Math.floor((space.height * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH));
+    const others = column.getBoundingClientRect().height - canvas.getBoundingClientRect().height;
+    const spaceWidth = document.documentElement.clientWidth - 2 * MARGIN;
+    const spaceHeight = window.innerHeight - others - MARGIN;
+    const widthFromSpace = Math.floor((spaceWidth * ratio) / COLUMNS);
+    const widthFromHeight = Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH));
     const width = Math.max(2, Math.min(widthFromSpace, widthFromHeight));
     if (width === cellWidth && canvas.width === width * COLUMNS) return;
     cellWidth = width;
@@ -128,7 +133,13 @@
     notice.textContent = "";
     createZarnovik({
       instantiateWasm(imports, receive) {
-        wasmModule.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance));
+        wasmModule
+          .then((module) => WebAssembly.instantiate(module, imports))
+          .then((instance) => receive(instance))
+          .catch((error) => {
+            notice.textContent = `The game could not start: ${error.message}`;
+            console.error(error);
+          });
         return {};
       },
       showFrame(characters, foregrounds) {
