@@ -25,7 +25,6 @@
   const EXTENDED_KEY_CODES = {
     Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, Clear: 76, ArrowRight: 77,
     End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
-    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68, F11: 133, F12: 134,
   };
   const BACK_TAB = 15;
   const KEYPAD_ENTER = 166;
@@ -36,6 +35,15 @@
 
   const extendedKey = (code) => Uint8Array.of(0, code);
 
+  // F1-F12, and with Shift F13-F24 as terminfo numbers them, by the terminal's function key
+  // codes: F1-F10 from 59 (with Shift from 84), F11 and F12 from 133 (with Shift 135).
+  function functionKeyCode(name, shiftKey) {
+    const match = /^F([1-9]|1[0-2])$/.exec(name);
+    if (!match) return null;
+    const key = Number(match[1]) - 1;
+    return key < 10 ? (shiftKey ? 84 : 59) + key : (shiftKey ? 135 : 133) + key - 10;
+  }
+
   // The key text (bytes) of a key by its KeyboardEvent.key, or null for a key the game does
   // not take (modifiers alone, dead keys, media keys and the like).
   function keyTextOfName(name, { shiftKey = false, code = "" } = {}) {
@@ -43,6 +51,8 @@
     if (name === "Enter" && code === "NumpadEnter") return extendedKey(KEYPAD_ENTER);
     if (name in CONTROL_CHARACTERS) return encoder.encode(CONTROL_CHARACTERS[name]);
     if (name in EXTENDED_KEY_CODES) return extendedKey(EXTENDED_KEY_CODES[name]);
+    const functionKey = functionKeyCode(name, shiftKey);
+    if (functionKey !== null) return extendedKey(functionKey);
     if ([...name].length === 1) return encoder.encode(name);
     return null;
   }
@@ -56,7 +66,7 @@
   }
 
   const canvas = document.getElementById("screen");
-  const column = document.querySelector("main");
+  const layout = document.querySelector("main");
   const notice = document.getElementById("notice");
   const context = canvas.getContext("2d", { alpha: false });
 
@@ -92,7 +102,7 @@
   // devicePixelRatio; the CSS size then maps the canvas onto exactly those pixels.
   function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
-    const others = column.getBoundingClientRect().height - canvas.getBoundingClientRect().height;
+    const others = layout.getBoundingClientRect().height - canvas.getBoundingClientRect().height;
     const spaceWidth = document.documentElement.clientWidth - 2 * MARGIN;
     const spaceHeight = window.innerHeight - others - MARGIN;
     const widthFromSpace = Math.floor((spaceWidth * ratio) / COLUMNS);

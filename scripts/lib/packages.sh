@@ -34,11 +34,11 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-
 # What scripts/bench needs on top of the build: Google Benchmark for the frame costs, and a
 # terminal emulator library for reading the game's screen in a pseudo-terminal.
 BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf)
-# What the browser build needs (scripts/web): emscripten, which brings node, and CMake; the
-# browser tests add GoogleTest's sources (built with emscripten), Chromium, the monospace font
-# the page draws in, and npm.
-WEB_PACKAGES=(cmake make emscripten)
-WEB_TEST_PACKAGES=(googletest chromium fonts-dejavu-core)
+# What the browser build needs (scripts/web): emscripten and node, CMake, and GoogleTest's
+# sources, which the build compiles with emscripten for the unit tests; the browser tests add
+# Chromium, the monospace font the page draws in, and npm.
+WEB_PACKAGES=(cmake make emscripten nodejs googletest)
+WEB_TEST_PACKAGES=(chromium fonts-dejavu-core)
 # All that the browser tests, scripts/bench-web and scripts/web-screenshot drive the page
 # with, from the repository's root: the packages above, npm (which comes with some node
 # installs of their own, and those conflict with Debian's npm) and the pinned playwright-core.
