@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "core/board.hpp"
 #include "driver/screen_reader.hpp"
 #include "headless/headless_console.hpp"
 #include "rules/chaser_advance.hpp"
@@ -43,13 +44,15 @@ bool waitingClears(const GameState& board) {
   return state.playState == PlayState::Cleared;
 }
 
+// In steps, diagonal ones counting as one, as the chasers move.
 int nearestActive(const GameState& state) {
+  const Position player = playerPosition(state);
   int nearest = 1000;
   for (std::size_t slot = 1; slot < state.chaserStatus.size(); ++slot) {
     if (state.chaserStatus[slot] != ChaserStatus::Active) continue;
-    const int distance = std::max(std::abs(state.chaserColumn[slot] - state.playerColumn),
-                                  std::abs(state.chaserRow[slot] - state.playerRow));
-    nearest = std::min(nearest, distance);
+    const Position chaser = chaserPosition(state, slot);
+    nearest = std::min(nearest,
+                       std::max(std::abs(chaser.row - player.row), std::abs(chaser.column - player.column)));
   }
   return nearest;
 }
