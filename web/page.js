@@ -75,6 +75,7 @@
   const shownForegrounds = new Uint8Array(CELLS).fill(7);
   let cellWidth = 0;
   let cellHeight = 0;
+  let fittedRatio = 0;
 
   function drawCell(index) {
     const x = (index % COLUMNS) * cellWidth;
@@ -101,19 +102,21 @@
   // device pixels per cell, so that every cell edge falls on a pixel edge at any
   // devicePixelRatio; the CSS size then maps the canvas onto exactly those pixels.
   function fitScreen() {
-    const ratio = window.devicePixelRatio || 1;
+    fittedRatio = window.devicePixelRatio;
+    const ratio = fittedRatio || 1;
     const others = layout.getBoundingClientRect().height - canvas.getBoundingClientRect().height;
     const spaceWidth = document.documentElement.clientWidth - 2 * MARGIN;
     const spaceHeight = window.innerHeight - others - MARGIN;
     const widthFromSpace = Math.floor((spaceWidth * ratio) / COLUMNS);
     const widthFromHeight = Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH));
     const width = Math.max(2, Math.min(widthFromSpace, widthFromHeight));
-    if (width === cellWidth && canvas.width === width * COLUMNS) return;
+    const cssWidth = `${(width * COLUMNS) / ratio}px`;
+    if (width === cellWidth && canvas.style.width === cssWidth) return;
     cellWidth = width;
     cellHeight = width * CELL_HEIGHT_PER_WIDTH;
     canvas.width = cellWidth * COLUMNS;
     canvas.height = cellHeight * ROWS;
-    canvas.style.width = `${canvas.width / ratio}px`;
+    canvas.style.width = cssWidth;
     canvas.style.height = `${canvas.height / ratio}px`;
     context.font = `${Math.floor(cellHeight * 0.8)}px "DejaVu Sans Mono", "Liberation Mono", monospace`;
     context.textAlign = "center";
@@ -154,6 +157,8 @@
       },
       showFrame(characters, foregrounds) {
         ++thisRun.frames;
+        // A window moved to a screen of another pixel ratio need not get a resize event.
+        if (window.devicePixelRatio !== fittedRatio) fitScreen();
         if (!characters) return;
         showCells(characters, foregrounds);
         // The run's first screen, the title, is on the canvas: scripts/bench-web times it.

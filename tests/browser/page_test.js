@@ -142,24 +142,41 @@ describe("the title", () => {
     }
   });
 
-  it("fits the screen in whole device pixels per cell at any pixel ratio", async () => {
-    for (const deviceScaleFactor of [1, 1.5, 2, 3]) {
-      const page = await newGamePage({ deviceScaleFactor, viewport: { width: 1000, height: 700 } });
-      await waitForScreen(page, showsTitle);
-      const box = await page.evaluate(() => {
+  it("fits the screen in whole device pixels per cell at any pixel ratio, and refits when it changes", async () => {
+    const viewport = { width: 1000, height: 700 };
+    const measure = (page) =>
+      page.evaluate(() => {
         const canvas = document.getElementById("screen");
         const { width, height } = canvas.getBoundingClientRect();
         return { width, height, pixelWidth: canvas.width, pixelHeight: canvas.height, focused: document.activeElement === canvas };
       });
+    const expectFitted = (box, deviceScaleFactor) => {
       const context = `at device pixel ratio ${deviceScaleFactor}: ${JSON.stringify(box)}`;
       assert.equal(box.pixelWidth % 80, 0, context);
       assert.equal(box.pixelHeight % 25, 0, context);
       assert.equal(box.pixelWidth / 80, box.pixelHeight / 25 / 2, context);
       assert.ok(Math.abs(box.width * deviceScaleFactor - box.pixelWidth) < 0.5, context);
       assert.ok(Math.abs(box.height * deviceScaleFactor - box.pixelHeight) < 0.5, context);
-      assert.ok(box.width <= 1000 && box.height <= 700, context);
-      assert.ok(box.focused, `the canvas has the focus on load ${context}`);
+      assert.ok(box.width <= viewport.width && box.height <= viewport.height, context);
+    };
+    for (const deviceScaleFactor of [1, 1.5, 2, 3]) {
+      const page = await newGamePage({ deviceScaleFactor, viewport });
+      await waitForScreen(page, showsTitle);
+      const box = await measure(page);
+      expectFitted(box, deviceScaleFactor);
+      assert.ok(box.focused, `the canvas has the focus on load at device pixel ratio ${deviceScaleFactor}`);
     }
+
+    const page = await newGamePage({ deviceScaleFactor: 1, viewport });
+    await waitForScreen(page, showsTitle);
+    const before = await measure(page);
+    const session = await page.context().newCDPSession(page);
+    await session.send("Emulation.setDeviceMetricsOverride", { ...viewport, deviceScaleFactor: 2, mobile: false });
+    await page.waitForFunction((width) => document.getElementById("screen").width !== width, before.pixelWidth, {
+      timeout: 5000,
+    });
+    expectFitted(await measure(page), 2);
+    assert.ok(showsTitle(await readScreen(page)));
   });
 });
 
@@ -183,7 +200,7 @@ describe("playing", () => {
     assert.equal(farthestPieceSteps(after, start), farthest - 1);
   });
 
-  it("moves the Q from the on-screen keypad and keeps the keyboard's focus", async () => {
+  it("moves the Q from the on-screen keypad, and keeps the focus on the canvas", async () => {
     const page = await newGamePage();
     await waitForScreen(page, showsTitle);
     await page.click("#keypad button[data-key='5']");
@@ -192,6 +209,9 @@ describe("playing", () => {
     await page.click(`#keypad button[data-key='${key}']`);
     assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
     assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    await page.evaluate(() => document.activeElement.blur());
+    await page.mouse.click(5, 5);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "screen", "a click gives the canvas the focus");
     await page.click("#keypad button[data-key='Escape']");
     await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
   });
