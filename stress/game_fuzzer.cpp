@@ -6,12 +6,12 @@
 //   then the keys, one frame apart, from frame 1 on:
 //     00 c           the key text "\0" c, a key that is not a character
 //     80-8F          no key for b - 7F frames (1 to 16)
-//     F8-FF          no key for 60 frames, a level's whole hold
+//     FF             no key for 60 frames, a level's whole hold
 //     a UTF-8 character   that key text
 //     any other byte from 90 on   no key for one frame
 //     any other byte      the key text of that one character (Esc included)
-// A run ends normally when the program ends (Esc and a key) or the script and a margin after
-// it are spent.
+// A run ends normally when the program ends (Esc and a key), or once the script is spent and
+// nothing more can happen without a key, or at the latest a margin of frames after the script.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -65,7 +65,7 @@ std::size_t utf8Length(const std::uint8_t* data, std::size_t size, std::size_t a
 
 long framesWithoutKey(std::uint8_t byte) {
   if (byte <= 0x8F) return byte - 0x7F;
-  if (byte >= 0xF8) return kHoldFrames;
+  if (byte == 0xFF) return kHoldFrames;
   return 1;
 }
 

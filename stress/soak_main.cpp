@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
   std::printf("soak: %ld turns, %ld frames, %ld games, %ld levels (highest %d), %ld failures\n", tally.turns,
               tally.frames, tally.games, tally.levels, tally.highestLevel, tally.failures);
-  std::printf("soak: %.2f s, %.0f turns/s, seed %llu (zarnovik_soak %ld %llu replays this run)\n", seconds,
+  std::printf("soak: %.2f s, %.0f turns/s, seed %llu (the arguments %ld %llu replay this run)\n", seconds,
               seconds > 0 ? static_cast<double>(tally.turns) / seconds : 0.0,
               static_cast<unsigned long long>(seed), turns, static_cast<unsigned long long>(seed));
   return tally.failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;

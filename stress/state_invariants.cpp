@@ -23,10 +23,10 @@ bool isInterior(const GameState& state, int row, int column) {
 }
 
 std::optional<std::string> findBrokenTables(const GameState& state, int level) {
-  const std::size_t slots = level == 0 ? 0 : static_cast<std::size_t>(expectedChaserCount(level)) + 1;
-  if (state.chaserCount != (level == 0 ? 0 : expectedChaserCount(level))) {
-    return "chaserCount is " + std::to_string(state.chaserCount) + " in level " + std::to_string(level) +
-           ", not " + std::to_string(level == 0 ? 0 : expectedChaserCount(level));
+  const int count = level == 0 ? 0 : expectedChaserCount(level);
+  const std::size_t slots = level == 0 ? 0 : static_cast<std::size_t>(count) + 1;
+  if (state.chaserCount != count) {
+    return "chaserCount is " + std::to_string(state.chaserCount) + ", not " + std::to_string(count);
   }
   if (state.chaserColumn.size() != slots || state.chaserRow.size() != slots ||
       state.chaserStatus.size() != slots) {
