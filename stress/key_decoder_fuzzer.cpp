@@ -1,10 +1,9 @@
-// libFuzzer target: the key decoder fed what a terminal library could hand it, with its
+// libFuzzer target: the key decoder fed what the terminal library could hand it, with its
 // promises checked after every step. The bytes are read as a list of inputs:
-//   F8 c          the key the library recognised with code c
-//   F9            a pause: nothing more is waiting, so the decoder is told to finish
-//   FA b0 b1 b2 b3  a character of any 32-bit value (little-endian), valid or not
-//   a UTF-8 sequence (surrogates and values past U+10FFFF included) the character it spells,
-//   and any other byte the character of that value, as a Latin-1 byte or a control character.
+//   F8 c   the key the library recognised with code c
+//   F9     a pause: nothing more is waiting, so the decoder is told to finish
+//   FA b   the byte b itself (so that F8, F9 and FA reach the decoder too)
+//   and any other byte that byte, as the terminal sent it: UTF-8 or not.
 // The input always ends with a pause, as reading does when the bytes run out.
 #include <array>
 #include <cstddef>
@@ -22,12 +21,12 @@ namespace {
 
 constexpr std::uint8_t kKeyByte = 0xF8;
 constexpr std::uint8_t kPauseByte = 0xF9;
-constexpr std::uint8_t kRawCharacterByte = 0xFA;
-constexpr char32_t kEsc = 0x1B;
+constexpr std::uint8_t kLiteralByte = 0xFA;
+constexpr std::uint8_t kEsc = 0x1B;
 
-// A UTF-8 sequence read loosely, as a careless library might: the lead byte's count of
-// continuation bytes, nothing else checked, so overlong forms, surrogates and values past
-// U+10FFFF come through. Its length is 0 when the bytes begin no such sequence.
+// A UTF-8 sequence read loosely: the lead byte's count of continuation bytes, nothing else
+// checked, so overlong forms, surrogates and values past U+10FFFF come through; the strict
+// check below rules those out. Its length is 0 when the bytes begin no such sequence.
 struct LooseCharacter {
   std::size_t length = 0;
   char32_t value = 0;
@@ -69,29 +68,14 @@ class StepReader {
   [[nodiscard]] bool done() const { return at_ == size_; }
 
   Step next() {
-    const std::uint8_t lead = data_[at_];
-    if (lead == kPauseByte || lead == kKeyByte || lead == kRawCharacterByte) ++at_;
+    const std::uint8_t lead = data_[at_++];
     if (lead == kPauseByte) return {true, {}};
     if (lead == kKeyByte) return {false, TerminalInput::key(done() ? 0 : data_[at_++])};
-    if (lead == kRawCharacterByte) return {false, TerminalInput::character(readRawValue())};
-    return {false, TerminalInput::character(readCharacter())};
+    if (lead == kLiteralByte) return {false, TerminalInput::byte(done() ? lead : data_[at_++])};
+    return {false, TerminalInput::byte(lead)};
   }
 
  private:
-  char32_t readRawValue() {
-    char32_t value = 0;
-    for (int shift = 0; shift < 32 && !done(); shift += 8) value |= char32_t{data_[at_++]} << shift;
-    return value;
-  }
-
-  // A byte that begins no sequence stands for itself.
-  char32_t readCharacter() {
-    const auto read = readLooseCharacter(data_ + at_, size_ - at_);
-    if (read.length == 0) return data_[at_++];
-    at_ += read.length;
-    return read.value;
-  }
-
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t at_ = 0;
@@ -128,7 +112,7 @@ class DecoderCheck {
 
  private:
   static bool isEsc(TerminalInput input) {
-    return input.kind == TerminalInput::Kind::Character && input.value == kEsc;
+    return input.kind == TerminalInput::Kind::Byte && input.value == kEsc;
   }
 
   [[noreturn]] void fail(const std::string& what) const {
@@ -160,7 +144,7 @@ class DecoderCheck {
   void checkGround() const {
     KeyDecoder probe = decoder_;
     std::vector<std::string> keys;
-    probe.feed(TerminalInput::character('a'), keys);
+    probe.feed(TerminalInput::byte('a'), keys);
     probe.finish(keys);
     if (keys.size() != 1 || keys[0] != "a") fail("after a pause, 'a' did not decode to \"a\"");
   }

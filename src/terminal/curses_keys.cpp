@@ -10,7 +10,7 @@ std::optional<TerminalInput> inputOfKey(int key) {
     case KEY_MOUSE:
       return std::nullopt;
     case KEY_BACKSPACE:
-      return TerminalInput::character('\b');
+      return TerminalInput::byte('\b');
     case KEY_UP:
     case KEY_SR:
       return TerminalInput::key(ExtendedKey::Up);

@@ -5,14 +5,13 @@
 #include <optional>
 #include <string_view>
 
-#include "console/utf8.hpp"
-
 namespace zarnovik {
 
 namespace {
 
-constexpr char32_t kEsc = 0x1B;
-constexpr char32_t kDelete = 0x7F;
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kDelete = 0x7F;
+constexpr std::uint8_t kFirstNonAscii = 0x80;
 // Longest parameter text kept of a control sequence; the rest is swallowed unread.
 constexpr std::size_t kMaxParameters = 16;
 
@@ -24,20 +23,11 @@ std::string unknownKey() {
   return extendedKeyText(ExtendedKey::Unknown);
 }
 
-// UTF-8 of one character, so that a non-ASCII key is one key text; nothing for a value that
-// is no character.
-std::optional<std::string> encodeUtf8(char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  std::string out;
-  appendUtf8(out, c);
-  return out;
-}
-
 // Alt with a character key, as a PC keyboard reports it: letters by their key's scan code.
-std::uint8_t altKeyCode(char32_t c) {
+std::uint8_t altKeyCode(std::uint8_t c) {
   static constexpr std::array<std::string_view, 3> kLetterRows{"qwertyuiop", "asdfghjkl", "zxcvbnm"};
   static constexpr std::array<std::uint8_t, 3> kRowStarts{16, 30, 44};
-  if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+  if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
   if (c >= 'a' && c <= 'z') {
     for (std::size_t row = 0; row < kLetterRows.size(); ++row) {
       const std::size_t at = kLetterRows[row].find(static_cast<char>(c));
@@ -66,7 +56,7 @@ std::uint8_t altKeyCode(char32_t c) {
 }
 
 // Final bytes that name the same key after CSI and after SS3, as xterm and its kin send them.
-std::optional<ExtendedKey> cursorKeyOf(char32_t final) {
+std::optional<ExtendedKey> cursorKeyOf(std::uint8_t final) {
   switch (final) {
     case 'A':
       return ExtendedKey::Up;
@@ -87,7 +77,7 @@ std::optional<ExtendedKey> cursorKeyOf(char32_t final) {
   }
 }
 
-std::string singleShiftKey(char32_t final) {
+std::string singleShiftKey(std::uint8_t final) {
   if (const auto key = cursorKeyOf(final)) return extendedKeyText(*key);
   if (final >= 'P' && final <= 'S')
     return extendedKeyText(functionKeyCode(static_cast<int>(final - 'P') + 1));
@@ -123,7 +113,7 @@ std::string tildeKey(int number) {
 }
 
 // A control sequence's key; modifiers (the parameters after the first) are ignored.
-std::string controlSequenceKey(const std::string& parameters, char32_t final) {
+std::string controlSequenceKey(const std::string& parameters, std::uint8_t final) {
   if (!parameters.empty() && (parameters.front() < '0' || parameters.front() > ';')) return unknownKey();
   int first = 0;
   for (const char c : parameters) {
@@ -140,8 +130,8 @@ std::string controlSequenceKey(const std::string& parameters, char32_t final) {
   return unknownKey();
 }
 
-bool isCharacter(TerminalInput input) {
-  return input.kind == TerminalInput::Kind::Character;
+bool isByte(TerminalInput input) {
+  return input.kind == TerminalInput::Kind::Byte;
 }
 
 }  // namespace
@@ -161,14 +151,14 @@ std::string extendedKeyText(std::uint8_t keyCode) {
 }
 
 void KeyDecoder::feed(TerminalInput input, std::vector<std::string>& keys) {
-  const char32_t c = input.value;
+  const std::uint8_t c = input.value;
   switch (state_) {
     case State::Ground:
       feedGround(input, keys);
       return;
 
     case State::Escape:
-      if (!isCharacter(input)) {
+      if (!isByte(input)) {
         // Alt with a key that terminfo knows, sent with an Esc in front.
         endSequence(extendedKeyText(static_cast<std::uint8_t>(c)), keys);
       } else if (c == kEsc) {
@@ -183,17 +173,19 @@ void KeyDecoder::feed(TerminalInput input, std::vector<std::string>& keys) {
         parameters_.clear();
       } else if (c == 'O') {
         state_ = State::SingleShift;
+      } else if (c >= kFirstNonAscii) {
+        beginCharacter(c, true, keys);
       } else {
         endSequence(extendedKeyText(altKeyCode(c)), keys);
       }
       return;
 
     case State::ControlSequence:
-      if (isCharacter(input) && c >= 0x20 && c <= 0x3F) {
+      if (isByte(input) && c >= 0x20 && c <= 0x3F) {
         if (parameters_.size() < kMaxParameters) parameters_ += static_cast<char>(c);
-      } else if (isCharacter(input) && c == '[' && parameters_.empty()) {
+      } else if (isByte(input) && c == '[' && parameters_.empty()) {
         state_ = State::LinuxFunctionKey;
-      } else if (isCharacter(input) && c >= 0x40 && c <= 0x7E) {
+      } else if (isByte(input) && c >= 0x40 && c <= 0x7E) {
         endSequence(controlSequenceKey(parameters_, c), keys);
       } else {
         // Not part of any sequence: the sequence so far is one key, and this input stands alone.
@@ -203,9 +195,9 @@ void KeyDecoder::feed(TerminalInput input, std::vector<std::string>& keys) {
       return;
 
     case State::LinuxFunctionKey:
-      if (isCharacter(input) && c >= 'A' && c <= 'E') {
+      if (isByte(input) && c >= 'A' && c <= 'E') {
         endSequence(extendedKeyText(functionKeyCode(static_cast<int>(c - 'A') + 1)), keys);
-      } else if (isCharacter(input) && c >= 0x20 && c <= 0x7E) {
+      } else if (isByte(input) && c >= 0x20 && c <= 0x7E) {
         endSequence(unknownKey(), keys);
       } else {
         endSequence(unknownKey(), keys);
@@ -214,12 +206,16 @@ void KeyDecoder::feed(TerminalInput input, std::vector<std::string>& keys) {
       return;
 
     case State::SingleShift:
-      if (isCharacter(input) && c >= 0x20 && c <= 0x7E) {
+      if (isByte(input) && c >= 0x20 && c <= 0x7E) {
         endSequence(singleShiftKey(c), keys);
       } else {
         endSequence(extendedKeyText(altKeyCode('O')), keys);
         feedGround(input, keys);
       }
+      return;
+
+    case State::Character:
+      feedCharacter(input, keys);
       return;
   }
 }
@@ -238,22 +234,63 @@ void KeyDecoder::finish(std::vector<std::string>& keys) {
     case State::SingleShift:
       endSequence(extendedKeyText(altKeyCode('O')), keys);
       return;
+    case State::Character:
+      endSequence(unknownKey(), keys);
+      return;
   }
 }
 
 void KeyDecoder::feedGround(TerminalInput input, std::vector<std::string>& keys) {
-  if (!isCharacter(input)) {
-    keys.push_back(extendedKeyText(static_cast<std::uint8_t>(input.value)));
+  if (!isByte(input)) {
+    keys.push_back(extendedKeyText(input.value));
   } else if (input.value == kEsc) {
     state_ = State::Escape;
     escapeDoubled_ = false;
   } else if (input.value == 0) {
     keys.push_back(extendedKeyText(ExtendedKey::CtrlAt));
-  } else if (auto text = encodeUtf8(input.value)) {
-    keys.push_back(std::move(*text));
+  } else if (input.value < kFirstNonAscii) {
+    keys.emplace_back(1, static_cast<char>(input.value));
   } else {
-    keys.push_back(unknownKey());
+    beginCharacter(input.value, false, keys);
   }
+}
+
+void KeyDecoder::beginCharacter(std::uint8_t lead, bool withAlt, std::vector<std::string>& keys) {
+  nextLowest_ = 0x80;
+  nextHighest_ = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    bytesNeeded_ = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    bytesNeeded_ = 2;
+    if (lead == 0xE0) nextLowest_ = 0xA0;   // shorter forms are overlong
+    if (lead == 0xED) nextHighest_ = 0x9F;  // beyond are the surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    bytesNeeded_ = 3;
+    if (lead == 0xF0) nextLowest_ = 0x90;
+    if (lead == 0xF4) nextHighest_ = 0x8F;  // beyond is past U+10FFFF
+  } else {
+    // A continuation byte on its own, or a byte that UTF-8 never uses (Latin-1 text).
+    endSequence(unknownKey(), keys);
+    return;
+  }
+  state_ = State::Character;
+  characterWithAlt_ = withAlt;
+  characterBytes_.assign(1, static_cast<char>(lead));
+}
+
+void KeyDecoder::feedCharacter(TerminalInput input, std::vector<std::string>& keys) {
+  if (!isByte(input) || input.value < nextLowest_ || input.value > nextHighest_) {
+    // Cut short: what came so far is one key, and this input begins afresh.
+    endSequence(unknownKey(), keys);
+    feedGround(input, keys);
+    return;
+  }
+  characterBytes_ += static_cast<char>(input.value);
+  nextLowest_ = 0x80;
+  nextHighest_ = 0xBF;
+  if (--bytesNeeded_ > 0) return;
+  // Alt with a character beyond ASCII names no key of a PC keyboard.
+  endSequence(characterWithAlt_ ? unknownKey() : std::move(characterBytes_), keys);
 }
 
 void KeyDecoder::endSequence(std::string key, std::vector<std::string>& keys) {
@@ -261,6 +298,9 @@ void KeyDecoder::endSequence(std::string key, std::vector<std::string>& keys) {
   state_ = State::Ground;
   escapeDoubled_ = false;
   parameters_.clear();
+  characterBytes_.clear();
+  bytesNeeded_ = 0;
+  characterWithAlt_ = false;
 }
 
 }  // namespace zarnovik

@@ -40,10 +40,15 @@ constexpr int kNoticePollMs = 100;
 // Frames in a row in which input was said to wait but none could be read: the terminal is
 // gone, though it says nothing else (about a second).
 constexpr int kUnreadableFramesLimit = 30;
+// Bytes and keys read in one frame at most: input that never stops (a flood, a runaway
+// paste) must not keep the game from its frames. What is left is read in the next frame.
+constexpr int kMaxReadsPerFrame = 4096;
 constexpr int kHangUpStatus = 128 + SIGHUP;
 
-// In a plain "C" locale curses drops every byte of a non-ASCII key. The game writes only
-// ASCII, so reading the keyboard as UTF-8 there costs nothing and keeps such a key one key.
+// The keys are read as bytes and decoded by the key decoder, whatever the locale. Output is
+// another matter: in a plain "C" locale curses sends runs of one character as terminfo's
+// "repeat" (rep), which many terminals that call themselves xterm ignore, losing the run.
+// The game writes only ASCII, so a UTF-8 character type there costs nothing.
 void chooseLocale() {
   std::setlocale(LC_ALL, "");
   if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968") std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -94,7 +99,7 @@ class TerminalConsole::Session {
   void waitForRoom();
   void paint(const ScreenBuffer& screen);
   void readInput(KeyQueue* keys);
-  void checkInputAlive();
+  void checkInputAlive(bool readSomething);
 
   // Declared first, so the handlers are there before curses starts (curses then installs
   // none of its own) and are put back only after the terminal has been restored.
@@ -182,33 +187,39 @@ void TerminalConsole::Session::gather(KeyQueue& keys) {
   readInput(&keys);
 }
 
+// Byte by byte, not character by character: curses' own UTF-8 reading answers ERR for a
+// broken character and holds back or swallows the bytes after it, which then look like a
+// terminal that no longer answers. The key decoder makes keys of any bytes.
 void TerminalConsole::Session::readInput(KeyQueue* keys) {
   decoded_.clear();
-  wint_t value = 0;
-  int kind = 0;
-  while ((kind = wget_wch(stdscr, &value)) != ERR) {
-    if (kind == KEY_CODE_YES) {
-      if (const auto input = inputOfKey(static_cast<int>(value))) decoder_.feed(*input, decoded_);
+  int readCount = 0;
+  int value = ERR;
+  while (readCount < kMaxReadsPerFrame && (value = wgetch(stdscr)) != ERR) {
+    ++readCount;
+    if (value >= KEY_MIN) {
+      if (const auto input = inputOfKey(value)) decoder_.feed(*input, decoded_);
     } else {
-      decoder_.feed(TerminalInput::character(static_cast<char32_t>(value)), decoded_);
+      decoder_.feed(TerminalInput::byte(static_cast<std::uint8_t>(value)), decoded_);
     }
   }
-  decoder_.finish(decoded_);
+  // Only once nothing more waits may a lone Esc count as Esc; a read stopped by the limit
+  // goes on in the next frame with the sequence it was in.
+  if (value == ERR) decoder_.finish(decoded_);
   // A full queue drops the rest, as the keyboard buffer does.
   if (keys != nullptr) {
     for (std::string& key : decoded_) keys->push(std::move(key));
   }
-  checkInputAlive();
+  checkInputAlive(readCount > 0);
 }
 
 // Once the terminal has hung up or standard input has ended, curses answers ERR at once on
 // every read, and the game would go on forever without a key. Poll tells those apart from
 // "no key yet".
-void TerminalConsole::Session::checkInputAlive() {
+void TerminalConsole::Session::checkInputAlive(bool readSomething) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   if (poll(&input, 1, 0) < 0) return;
   if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramEnd(kHangUpStatus);
-  if ((input.revents & POLLIN) == 0) {
+  if (readSomething || (input.revents & POLLIN) == 0) {
     unreadableFrames_ = 0;
     return;
   }

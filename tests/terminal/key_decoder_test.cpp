@@ -1,11 +1,15 @@
 // From what the terminal library reads to key texts: Esc alone, Esc as Alt, escape sequences
-// swallowed whole, characters in UTF-8, and the keys terminfo recognised.
+// swallowed whole, characters from their UTF-8 bytes, broken UTF-8 as Unknown keys that hold
+// up nothing after them, and the keys terminfo recognised.
 #include "terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "console/utf8.hpp"
 
 namespace zarnovik {
 namespace {
@@ -13,11 +17,18 @@ namespace {
 using Inputs = std::vector<TerminalInput>;
 using Keys = std::vector<std::string>;
 
-// Characters as the library hands them over one by one.
-Inputs characters(std::u32string_view text) {
+// Bytes as the library hands them over one by one.
+Inputs bytes(std::string_view text) {
   Inputs inputs;
-  for (const char32_t c : text) inputs.push_back(TerminalInput::character(c));
+  for (const char c : text) inputs.push_back(TerminalInput::byte(static_cast<std::uint8_t>(c)));
   return inputs;
+}
+
+// Characters as a UTF-8 terminal sends them.
+Inputs characters(std::u32string_view text) {
+  std::string encoded;
+  for (const char32_t c : text) appendUtf8(encoded, c);
+  return bytes(encoded);
 }
 
 Inputs operator+(Inputs first, const Inputs& second) {
@@ -90,8 +101,8 @@ TEST(KeyDecoderTest, TurnsEachBurstIntoItsKeyTexts) {
       {"two-byte character", characters(U"\u00e9"), {"\xc3\xa9"}},
       {"three-byte character", characters(U"\u20ac"), {"\xe2\x82\xac"}},
       {"four-byte character", characters(U"\U0001F600"), {"\xf0\x9f\x98\x80"}},
-      {"no character at all", {TerminalInput::character(0x110000)}, {kUnknown}},
-      {"Ctrl+Space", {TerminalInput::character(0)}, {extended(ExtendedKey::CtrlAt)}},
+      {"highest character", bytes("\xf4\x8f\xbf\xbf"), {"\xf4\x8f\xbf\xbf"}},
+      {"Ctrl+Space", {TerminalInput::byte(0)}, {extended(ExtendedKey::CtrlAt)}},
       {"control character", characters(U"\r\t"), {"\r", "\t"}},
   };
   for (const DecodeCase& test : cases) {
@@ -121,15 +132,53 @@ TEST(KeyDecoderTest, KeepsKeysApartWithinOneBurst) {
   }
 }
 
+// Whatever is no UTF-8 is one Unknown key per piece that cannot belong to a character (as
+// many as a decoder shows replacement characters), and the input after it is read as if the
+// broken piece had not been there.
+TEST(KeyDecoderTest, MakesUnknownKeysOfBrokenUtf8AndKeepsWhatFollows) {
+  const DecodeCase cases[] = {
+      {"Latin-1 letter among digits",
+       bytes("5\xe9"
+             "5"),
+       {"5", kUnknown, "5"}},
+      {"byte UTF-8 never uses, then digits",
+       bytes("\xff"
+             "555"),
+       {kUnknown, "5", "5", "5"}},
+      {"lone continuation byte", bytes("\x80\xbf"), {kUnknown, kUnknown}},
+      {"character cut short by Delete", bytes("\xc3\x7f"), {kUnknown, "\x7f"}},
+      {"character cut short by a key terminfo knew",
+       bytes("\xc3") + key(ExtendedKey::Left) + bytes("5"),
+       {kUnknown, extended(ExtendedKey::Left), "5"}},
+      {"character cut short by a sequence", bytes("\xc3\x1bOP5"), {kUnknown, extended(59), "5"}},
+      {"character cut short by Esc", bytes("\xe2\x82\x1b"), {kUnknown, kEsc}},
+      {"character cut short by the end of the burst", bytes("\xf0\x9f\x98"), {kUnknown}},
+      {"overlong two-byte form", bytes("\xc0\xaf"), {kUnknown, kUnknown}},
+      {"overlong three-byte form", bytes("\xe0\x80\xaf"), {kUnknown, kUnknown, kUnknown}},
+      {"surrogate", bytes("\xed\xa0\x80"), {kUnknown, kUnknown, kUnknown}},
+      {"past the last character", bytes("\xf4\x90\x80\x80"), {kUnknown, kUnknown, kUnknown, kUnknown}},
+      {"Alt with a character beyond ASCII", bytes("\x1b\xc3\xa9"), {kUnknown}},
+      {"Alt with a byte UTF-8 never uses",
+       bytes("\x1b\xff"
+             "5"),
+       {kUnknown, "5"}},
+      {"control sequence broken by a character", bytes("\x1b[1\xc3\xa9"), {kUnknown, "\xc3\xa9"}},
+  };
+  for (const DecodeCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(decode(test.inputs), test.expected);
+  }
+}
+
 TEST(KeyDecoderTest, EscWaitsForTheEndOfTheBurstOnly) {
   KeyDecoder decoder;
   Keys keys;
-  decoder.feed(TerminalInput::character(0x1b), keys);
+  decoder.feed(TerminalInput::byte(0x1b), keys);
   EXPECT_TRUE(keys.empty()) << "Esc may still begin a sequence";
   decoder.finish(keys);
   EXPECT_EQ(keys, Keys{kEsc});
   // The next burst starts afresh: an "x" after the Esc's burst is a plain "x".
-  decoder.feed(TerminalInput::character('x'), keys);
+  decoder.feed(TerminalInput::byte('x'), keys);
   decoder.finish(keys);
   EXPECT_EQ(keys, (Keys{kEsc, "x"}));
 }
