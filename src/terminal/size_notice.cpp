@@ -37,11 +37,11 @@ std::vector<std::string> wrapText(std::string_view text, int width) {
   return lines;
 }
 
-void drawSizeNotice() {
+void drawSizeNotice(TerminalSize reported) {
   const std::string notice = "Zarnovik needs a terminal of at least " + std::to_string(kScreenColumns) +
-                             " x " + std::to_string(kScreenRows) + "; this one is " + std::to_string(COLS) +
-                             " x " + std::to_string(LINES) +
-                             ". Enlarge it to go on, or press Ctrl+C to quit.";
+                             " x " + std::to_string(kScreenRows) + "; this one is " +
+                             std::to_string(reported.columns) + " x " + std::to_string(reported.rows) +
+                             ". Enlarge it to go on, or press Esc to quit.";
   werase(stdscr);
   clearok(curscr, TRUE);
   int row = 0;

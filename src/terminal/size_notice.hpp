@@ -6,12 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/terminal_size.hpp"
+
 namespace zarnovik {
 
 // The text split at blanks into lines of at most width characters (longer words are cut).
 std::vector<std::string> wrapText(std::string_view text, int width);
 
-// Replaces the whole curses screen with the notice for its current size, and sends it.
-void drawSizeNotice();
+// Replaces the whole curses screen with the notice for a terminal of the reported size, and
+// sends it.
+void drawSizeNotice(TerminalSize reported);
 
 }  // namespace zarnovik

@@ -3,7 +3,6 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include "terminal/key_decoder.hpp"
 #include "terminal/size_notice.hpp"
 #include "terminal/terminal_signals.hpp"
+#include "terminal/terminal_size.hpp"
 #include "terminal/terminal_type.hpp"
 
 namespace zarnovik {
@@ -44,6 +44,7 @@ constexpr int kUnreadableFramesLimit = 30;
 // paste) must not keep the game from its frames. What is left is read in the next frame.
 constexpr int kMaxReadsPerFrame = 4096;
 constexpr int kHangUpStatus = 128 + SIGHUP;
+constexpr std::string_view kEscKey = "\x1b";
 
 // The keys are read as bytes and decoded by the key decoder, whatever the locale. Output is
 // another matter: in a plain "C" locale curses sends runs of one character as terminfo's
@@ -98,6 +99,7 @@ class TerminalConsole::Session {
   [[nodiscard]] static bool isLargeEnough();
   void waitForRoom();
   void paint(const ScreenBuffer& screen);
+  // Reads what waits into decoded_, and hands it to keys unless that is null.
   void readInput(KeyQueue* keys);
   void checkInputAlive(bool readSomething);
 
@@ -112,6 +114,8 @@ class TerminalConsole::Session {
   bool presentedOnce_ = false;
   ScreenBuffer presented_;
   int unreadableFrames_ = 0;
+  // As the terminal reports it; curses has it bounded.
+  TerminalSize reportedSize_{LINES, COLS};
 };
 
 TerminalConsole::Session::Session(const termios& shellModes) {
@@ -134,6 +138,10 @@ TerminalConsole::Session::~Session() {
 
 void TerminalConsole::Session::setUpColors() {
   if (!has_colors() || start_color() == ERR || COLOR_PAIRS <= 16) return;
+  // Every cell of the game has a colour pair of its own. Blanks in the terminal's own colours
+  // let curses erase with the terminal's erase instead of writing blanks over every cell of a
+  // terminal that cannot erase in a colour; see CursesScreen::blankTerminal.
+  use_default_colors();
   terminalColors_ = COLORS;
   for (short index = 0; index < 16; ++index) {
     const TerminalColor color = mapColor(index, terminalColors_);
@@ -257,6 +265,7 @@ void TerminalConsole::Session::handleSignals() {
 }
 
 void TerminalConsole::Session::suspend() {
+  CursesScreen::blankTerminal();
   endwin();
   TerminalSignals::stopProcess();
   // Continued: the window may have changed meanwhile. Repaint at once, which also takes the
@@ -267,9 +276,10 @@ void TerminalConsole::Session::suspend() {
 }
 
 void TerminalConsole::Session::adoptTerminalSize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
+  if (const auto size = readTerminalSize()) {
+    reportedSize_ = *size;
+    const TerminalSize bounded = boundForCurses(*size);
+    resizeterm(bounded.rows, bounded.columns);
   }
   repaintAll_ = true;
 }
@@ -279,18 +289,20 @@ bool TerminalConsole::Session::isLargeEnough() {
 }
 
 // No frame passes while the terminal is too small: the game stays inside this call, keys
-// typed meanwhile are dropped, and signals are still answered.
+// typed meanwhile are dropped, and signals are still answered. Esc quits here as it does at
+// any moment of the game, at once and with status 0: there is no room for the end prompt.
 void TerminalConsole::Session::waitForRoom() {
   repaintAll_ = true;
   while (!isLargeEnough()) {
     if (repaintAll_) {
-      drawSizeNotice();
+      drawSizeNotice(reportedSize_);
       repaintAll_ = false;
     }
     pollfd input{STDIN_FILENO, POLLIN, 0};
     poll(&input, 1, kNoticePollMs);
     handleSignals();
     readInput(nullptr);
+    if (std::find(decoded_.begin(), decoded_.end(), kEscKey) != decoded_.end()) throw ProgramEnd(0);
   }
   repaintAll_ = true;
 }

@@ -52,7 +52,9 @@ std::optional<std::string> findTerminalTypeProblem(const std::string& type) {
 std::string findTerminalResetText() {
   std::string text;
   collected = &text;
-  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+  // The screen erased in plain colours before the main screen comes back, as on the usual
+  // way out (CursesScreen::blankTerminal).
+  for (const char* name : {"sgr0", "clear", "cnorm", "rmkx", "rmcup"}) {
     const char* capability = tigetstr(name);
     // tputs rather than the raw string, which may hold padding marks such as $<5>.
     if (isPresent(capability)) tputs(capability, 1, collectCharacter);

@@ -13,7 +13,8 @@ namespace zarnovik {
 std::optional<std::string> findTerminalTypeProblem(const std::string& type);
 
 // What undoes the program's terminal modes, as the running terminal's terminfo spells it:
-// back to the main screen, plain attributes, the cursor shown, the keypad local. Asked while
+// the game's picture erased, back to the main screen, plain attributes, the cursor shown, the
+// keypad local. Asked while
 // curses runs, for a way out that cannot go through curses.
 std::string findTerminalResetText();
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "e2e/e2e_checks.hpp"
 #include "e2e/screen_expectations.hpp"
 
 namespace zarnovik::e2e {
@@ -24,16 +25,6 @@ std::string repeated(std::string_view piece, std::size_t times) {
   std::string out;
   for (std::size_t time = 0; time < times; ++time) out += piece;
   return out;
-}
-
-// The game plays on: it has not ended, and Esc and a key end it as they should.
-void expectEndsOnEscAndAKey(TerminalSession& session) {
-  session.sendBytes("\x1b");
-  ASSERT_TRUE(session.waitUntil([&] { return showsEndPrompt(session); })) << session.screenDump();
-  session.sendBytes("y");
-  const std::optional<ExitStatus> status = session.waitForExit();
-  ASSERT_TRUE(status.has_value()) << session.screenDump();
-  EXPECT_EQ(status->shellStatus(), 0) << status->describe();
 }
 
 struct OddBytesCase {

@@ -7,21 +7,11 @@
 #include <vector>
 
 #include "core/board.hpp"
+#include "e2e/e2e_checks.hpp"
 #include "e2e/screen_expectations.hpp"
 
 namespace zarnovik::e2e {
 namespace {
-
-// The screen's rows run together, so that a text wrapped over several lines reads whole.
-std::string screenProse(const TerminalSession& session) {
-  std::string prose;
-  for (int row = 1; row <= session.rows(); ++row) {
-    std::string line = session.rowText(row);
-    line.erase(line.find_last_not_of(' ') + 1);
-    if (!line.empty()) prose += (prose.empty() ? "" : " ") + line;
-  }
-  return prose;
-}
 
 bool showsSizeNotice(const TerminalSession& session, int columns, int rows) {
   const std::string prose = screenProse(session);

@@ -1,0 +1,29 @@
+#include "e2e/e2e_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+
+namespace zarnovik::e2e {
+
+std::string screenProse(const TerminalSession& session) {
+  std::string prose;
+  for (int row = 1; row <= session.rows(); ++row) {
+    std::string line = session.rowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty()) prose += (prose.empty() ? "" : " ") + line;
+  }
+  return prose;
+}
+
+void expectEndsOnEscAndAKey(TerminalSession& session) {
+  session.sendBytes("\x1b");
+  ASSERT_TRUE(session.waitUntil([&] { return showsEndPrompt(session); })) << session.screenDump();
+  session.sendBytes("y");
+  const std::optional<ExitStatus> status = session.waitForExit();
+  ASSERT_TRUE(status.has_value()) << session.screenDump();
+  EXPECT_EQ(status->shellStatus(), 0) << status->describe();
+}
+
+}  // namespace zarnovik::e2e
