@@ -9,6 +9,7 @@
 #include "core/game_state.hpp"
 #include "flow/program_flow.hpp"
 #include "terminal/terminal_console.hpp"
+#include "terminal/terminal_signals.hpp"
 
 int main(int argc, char** argv) {
   if (const auto status = zarnovik::handleCommandLine(argc, argv)) return *status;
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     zarnovik::runGame(state, console);
   } catch (const zarnovik::ProgramEnd& end) {
     return end.exitStatus();
+  } catch (const zarnovik::EndedBySignal& end) {
+    // The terminal has been given back by now.
+    return end.endProcess();
   } catch (const std::bad_alloc&) {
     std::fputs("zarnovik: Out of memory\n", stderr);
     return 1;

@@ -251,9 +251,8 @@ void TerminalConsole::Session::handleSignals() {
   while (true) {
     const CaughtSignals caught = TerminalSignals::takeCaught();
     if (caught.empty()) return;
-    for (const int ending : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-      if (caught.contains(ending)) throw ProgramEnd(128 + ending);
-    }
+    if (const int ending = caught.firstOf(kSignalsEndingWithStatus)) throw ProgramEnd(128 + ending);
+    if (const int ending = caught.firstOf(kSignalsEndingByDefault)) throw EndedBySignal(ending);
     if (caught.contains(SIGWINCH)) adoptTerminalSize();
     if (caught.contains(SIGTSTP)) suspend();
     if (caught.contains(SIGCONT)) {

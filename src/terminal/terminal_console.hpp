@@ -4,10 +4,12 @@
 //
 // Besides presenting frames and gathering keys it answers what a terminal does to a program:
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program with status 128 + the signal's number,
-// by throwing ProgramEnd from the next console call, so every destructor runs; Ctrl+Z gives
-// the terminal back and stops; a terminal smaller than 80 x 25 holds the game inside
-// presentScreen behind a notice until it is large enough again; a terminal that has gone
-// away ends the program as a hang-up would.
+// by throwing ProgramEnd from the next console call, so every destructor runs; the other
+// signals whose default action ends a process throw EndedBySignal the same way, and main ends
+// the process by the signal once the terminal is back; Ctrl+Z gives the terminal back and
+// stops; a terminal smaller than 80 x 25 holds the game inside presentScreen behind a notice
+// until it is large enough again, or Esc ends it there; a terminal that has gone away ends
+// the program as a hang-up would.
 #pragma once
 
 #include <cstdint>

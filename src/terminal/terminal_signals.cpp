@@ -9,7 +9,14 @@ namespace zarnovik {
 
 namespace {
 
-constexpr std::array<int, 7> kHandledSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr auto kHandledSignals = [] {
+  std::array<int, 3 + kSignalsEndingWithStatus.size() + kSignalsEndingByDefault.size()> all{SIGTSTP, SIGCONT,
+                                                                                            SIGWINCH};
+  std::copy(kSignalsEndingWithStatus.begin(), kSignalsEndingWithStatus.end(), all.begin() + 3);
+  std::copy(kSignalsEndingByDefault.begin(), kSignalsEndingByDefault.end(),
+            all.begin() + 3 + kSignalsEndingWithStatus.size());
+  return all;
+}();
 
 // One bit per signal number. Lock-free, so the handler may touch it.
 std::atomic<std::uint32_t> caughtBits{0};
@@ -18,7 +25,31 @@ static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 constexpr std::uint32_t bitOf(int signal) {
   return 1U << static_cast<unsigned>(signal);
 }
-constexpr std::uint32_t kEndingBits = bitOf(SIGINT) | bitOf(SIGTERM) | bitOf(SIGHUP) | bitOf(SIGQUIT);
+
+template <std::size_t N>
+constexpr std::uint32_t bitsOf(const std::array<int, N>& signals) {
+  std::uint32_t bits = 0;
+  for (const int signal : signals) bits |= bitOf(signal);
+  return bits;
+}
+constexpr std::uint32_t kByDefaultBits = bitsOf(kSignalsEndingByDefault);
+constexpr std::uint32_t kEndingBits = bitsOf(kSignalsEndingWithStatus) | kByDefaultBits;
+static_assert(std::all_of(kHandledSignals.begin(), kHandledSignals.end(),
+                          [](int s) { return s > 0 && s < 32; }));
+
+// The signal's default action, from anywhere, a handler too: only async-signal-safe calls.
+void raiseWithDefaultAction(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t onlyThis;
+  sigemptyset(&onlyThis);
+  sigaddset(&onlyThis, signal);
+  // Delivered before the call returns, blocked or not until now (as inside its own handler).
+  sigprocmask(SIG_UNBLOCK, &onlyThis, nullptr);
+  raise(signal);
+}
 
 // What the emergency exit restores; written before it is armed, only read by the handler.
 struct EmergencyExit {
@@ -38,11 +69,17 @@ void noteSignal(int signal) {
     tcsetattr(STDIN_FILENO, TCSANOW, &emergency.shellModes);
     const ssize_t ignored = write(STDOUT_FILENO, emergency.resetText.data(), emergency.resetLength);
     static_cast<void>(ignored);
+    if ((bitOf(signal) & kByDefaultBits) != 0) raiseWithDefaultAction(signal);
     _exit(128 + signal);
   }
 }
 
 }  // namespace
+
+int EndedBySignal::endProcess() const {
+  raiseWithDefaultAction(signal_);
+  return 128 + signal_;
+}
 
 TerminalSignals::TerminalSignals() {
   static_assert(kHandledSignals.size() == kHandledCount);
@@ -64,7 +101,8 @@ TerminalSignals::TerminalSignals() {
 TerminalSignals::~TerminalSignals() {
   for (const Saved& saved : saved_) {
     // The ending signals keep their handler: the program is on its way out, and a second
-    // Ctrl+C arriving now must not kill it by the default action and lose its exit status.
+    // Ctrl+C arriving now must not kill it by the default action and lose its exit status, nor
+    // a SIGPIPE end it before its own signal does.
     const bool ending = (bitOf(saved.signal) & kEndingBits) != 0;
     if (saved.caught && !ending) sigaction(saved.signal, &saved.previous, nullptr);
   }

@@ -4,7 +4,6 @@
 
 #include <optional>
 
-
 namespace zarnovik::e2e {
 
 std::string screenProse(const TerminalSession& session) {
@@ -24,6 +23,15 @@ void expectEndsOnEscAndAKey(TerminalSession& session) {
   const std::optional<ExitStatus> status = session.waitForExit();
   ASSERT_TRUE(status.has_value()) << session.screenDump();
   EXPECT_EQ(status->shellStatus(), 0) << status->describe();
+}
+
+void expectTerminalGivenBack(const TerminalSession& session) {
+  const termios modes = session.terminalModes();
+  EXPECT_NE(modes.c_lflag & ECHO, 0U) << "echo is off";
+  EXPECT_NE(modes.c_lflag & ICANON, 0U) << "line mode is off";
+  EXPECT_TRUE(session.cursorVisible()) << "the cursor stays hidden";
+  EXPECT_FALSE(session.alternateScreen()) << "still on the alternate screen";
+  EXPECT_TRUE(session.everUsedAlternateScreen()) << "the check above proves nothing";
 }
 
 }  // namespace zarnovik::e2e

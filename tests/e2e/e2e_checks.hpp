@@ -1,5 +1,6 @@
 // Checks that several end-to-end tests make of the running game: the screen read as prose,
-// and the game still playing to the end that Esc and a key give it.
+// the game still playing to the end that Esc and a key give it, and the terminal as the game
+// must leave it.
 #pragma once
 
 #include <string>
@@ -14,5 +15,9 @@ std::string screenProse(const TerminalSession& session);
 // Esc brings the end prompt, a key then ends the game with status 0. A gtest check: it
 // fails the running test otherwise.
 void expectEndsOnEscAndAKey(TerminalSession& session);
+
+// Echo and line mode on, the cursor shown, the main screen back (of a terminal type that has
+// an alternate screen). A gtest check.
+void expectTerminalGivenBack(const TerminalSession& session);
 
 }  // namespace zarnovik::e2e

@@ -47,6 +47,7 @@ const WayOut kWaysOut[] = {
     {"CtrlC", Room::Larger, [](TerminalSession& session) { session.typeCharacter(U'c', VTERM_MOD_CTRL); },
      130},
     {"Sigterm", Room::Larger, [](TerminalSession& session) { session.sendSignal(SIGTERM); }, 143},
+    {"Sigusr1", Room::Larger, [](TerminalSession& session) { session.sendSignal(SIGUSR1); }, 128 + SIGUSR1},
     {"CtrlZ", Room::Larger, [](TerminalSession& session) { session.typeCharacter(U'z', VTERM_MOD_CTRL); },
      std::nullopt},
     {"EscBehindTheNotice", Room::TooSmall, [](TerminalSession& session) { session.sendBytes("\x1b"); }, 0},

@@ -12,21 +12,13 @@
 #include <string>
 
 #include "core/board.hpp"
+#include "e2e/e2e_checks.hpp"
 #include "e2e/screen_expectations.hpp"
 
 namespace zarnovik::e2e {
 namespace {
 
 using e2e::PrintTo;
-
-void expectTerminalGivenBack(const TerminalSession& session) {
-  const termios modes = session.terminalModes();
-  EXPECT_NE(modes.c_lflag & ECHO, 0U) << "echo is off";
-  EXPECT_NE(modes.c_lflag & ICANON, 0U) << "line mode is off";
-  EXPECT_TRUE(session.cursorVisible()) << "the cursor stays hidden";
-  EXPECT_FALSE(session.alternateScreen()) << "still on the alternate screen";
-  EXPECT_TRUE(session.everUsedAlternateScreen()) << "the check above proves nothing";
-}
 
 enum class Phase : std::uint8_t { Title, Board, SizeNotice, EndPrompt };
 
