@@ -115,7 +115,7 @@ class TerminalConsole::Session {
   ScreenBuffer presented_;
   int unreadableFrames_ = 0;
   // As the terminal reports it; curses has it bounded.
-  TerminalSize reportedSize_{LINES, COLS};
+  TerminalSize reportedSize_ = readTerminalSize().value_or(TerminalSize{LINES, COLS});
 };
 
 TerminalConsole::Session::Session(const termios& shellModes) {
