@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "e2e/e2e_checks.hpp"
 #include "e2e/screen_expectations.hpp"
 
 namespace zarnovik::e2e {
@@ -85,8 +86,10 @@ TEST_P(ShellScreenE2eTest, HoldsNothingOfTheGameAfterwards) {
     ASSERT_TRUE(sendKeyAndWaitForFrame(session, "5")) << session.screenDump();
   } else {
     session.resize(20, 60);
-    ASSERT_TRUE(session.waitUntil([&] { return showsNotice(session); })) << session.screenDump();
-    EXPECT_NE(session.screenDump().find("or press Esc to quit."), std::string::npos) << session.screenDump();
+    // The notice ends by naming Esc as a way out, and stands whole.
+    ASSERT_TRUE(session.waitUntil([&] {
+      return showsNotice(session) && screenProse(session).ends_with(" or press Esc to quit.");
+    })) << session.screenDump();
   }
 
   test.way.take(session);
