@@ -23,6 +23,8 @@
 #include "terminal/curses_keys.hpp"
 #include "terminal/curses_screen.hpp"
 #include "terminal/key_decoder.hpp"
+#include "terminal/row_shifts.hpp"
+#include "terminal/shown_cells.hpp"
 #include "terminal/size_notice.hpp"
 #include "terminal/terminal_signals.hpp"
 #include "terminal/terminal_size.hpp"
@@ -44,6 +46,9 @@ constexpr int kUnreadableFramesLimit = 30;
 // paste) must not keep the game from its frames. What is left is read in the next frame.
 constexpr int kMaxReadsPerFrame = 4096;
 constexpr int kHangUpStatus = 128 + SIGHUP;
+// Blanks take the look of the walls, the player and the status texts (white), the cells they
+// stand beside most often, so that going from one to the other needs no colour change.
+constexpr int kBlankColor = 15;
 constexpr std::string_view kEscKey = "\x1b";
 
 // The keys are read as bytes and decoded by the key decoder, whatever the locale. Output is
@@ -98,7 +103,11 @@ class TerminalConsole::Session {
   void adoptTerminalSize();
   [[nodiscard]] static bool isLargeEnough();
   void waitForRoom();
-  void paint(const ScreenBuffer& screen);
+  [[nodiscard]] bool isClearCheaper(const ScreenBuffer& screen) const;
+  void paint(const ScreenBuffer& screen, bool clearing);
+  void paintRow(const ScreenBuffer& screen, int row);
+  static void parkCursor();
+  [[nodiscard]] cchar_t glyphOf(const Cell& cell) const;
   // Reads what waits into decoded_, and hands it to keys unless that is null.
   void readInput(KeyQueue* keys);
   void checkInputAlive(bool readSomething);
@@ -110,6 +119,9 @@ class TerminalConsole::Session {
   KeyDecoder decoder_;
   std::vector<std::string> decoded_;
   int terminalColors_ = 0;
+  attr_t blankAttributes_ = A_NORMAL;
+  short blankPair_ = 0;
+  bool clearsToBlack_ = true;
   bool repaintAll_ = true;
   bool presentedOnce_ = false;
   ScreenBuffer presented_;
@@ -143,51 +155,109 @@ void TerminalConsole::Session::setUpColors() {
   // terminal that cannot erase in a colour; see CursesScreen::blankTerminal.
   use_default_colors();
   terminalColors_ = COLORS;
+  // Only with back_color_erase can a clear leave the black that the game's cells stand on.
+  clearsToBlack_ = tigetflag("bce") > 0;
   for (short index = 0; index < 16; ++index) {
     const TerminalColor color = mapColor(index, terminalColors_);
     if (color.cursesColor >= 0) init_pair(static_cast<short>(index + 1), color.cursesColor, COLOR_BLACK);
   }
+  blankPair_ = kBlankColor + 1;
+  blankAttributes_ = mapColor(kBlankColor, terminalColors_).bold ? A_BOLD : A_NORMAL;
+  // There curses clears in the window's background: made the blank, a clear leaves exactly the
+  // blanks of the next frame, and only its other cells are sent. (A bold background would be
+  // added to every cell written, so the bold blank of 8 colours stays out of it; elsewhere
+  // curses' erase stays the terminal's own, see CursesScreen::blankTerminal.)
+  if (!clearsToBlack_ || blankAttributes_ != A_NORMAL) return;
+  cchar_t background;
+  const wchar_t text[2] = {L' ', L'\0'};
+  setcchar(&background, text, A_NORMAL, blankPair_, nullptr);
+  wbkgrndset(stdscr, &background);
 }
 
 void TerminalConsole::Session::present(const ScreenBuffer& screen) {
   handleSignals();
   if (!isLargeEnough()) waitForRoom();
-  if (!repaintAll_ && presentedOnce_ && screen.hasSameCells(presented_)) return;
-  if (repaintAll_) {
-    // After a resize, a notice or a stop nothing of the terminal's old picture may remain.
+  if (!repaintAll_ && presentedOnce_ && showsSameCells(screen, presented_)) return;
+  // After a resize, a notice or a stop nothing of the terminal's old picture may remain.
+  const bool clearing = repaintAll_ || isClearCheaper(screen);
+  if (clearing) {
     werase(stdscr);
     clearok(curscr, TRUE);
     repaintAll_ = false;
   }
-  paint(screen);
+  paint(screen, clearing);
   wrefresh(stdscr);
   presentedOnce_ = true;
   presented_ = screen;
 }
 
-void TerminalConsole::Session::paint(const ScreenBuffer& screen) {
+// A frame that changes most of the screen (the title after a board, a board after the title)
+// costs less as a clear and its non-blank cells than cell by cell, where the terminal clears
+// to black by itself. The clear also wipes what some terminals leave around the cells they
+// repaint (an antialiased glyph's grey edge). Without background colour erase a clear is a
+// blank written into every cell, dearer than any frame's changes.
+bool TerminalConsole::Session::isClearCheaper(const ScreenBuffer& screen) const {
+  if (!clearsToBlack_ || !presentedOnce_) return false;
+  return countNonBlankCells(screen) < countChangedCells(screen, presented_);
+}
+
+// Where the terminal cannot clear to black, rows that curses would take for moved ones (see
+// row_shifts.hpp) keep their old look through a first refresh of the rest: there a shift
+// writes every row it brings in blank by blank. Elsewhere a shift costs less than the extra
+// refresh. A clear leaves no old rows to pair.
+void TerminalConsole::Session::paint(const ScreenBuffer& screen, bool clearing) {
+  const bool avoidShifts = !clearing && !clearsToBlack_;
+  const std::vector<int> shifted = avoidShifts ? findShiftedRows(presented_, screen) : std::vector<int>{};
   for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = screen.cell(row, column);
-      attr_t attributes = A_NORMAL;
-      short pair = 0;
-      if (terminalColors_ > 0) {
-        const TerminalColor color = mapColor(cell.foreground, terminalColors_);
-        attributes = color.bold ? A_BOLD : A_NORMAL;
-        pair = static_cast<short>(cell.foreground + 1);
-      }
-      // Control characters would show as two cells (^X); the game writes none.
-      const bool printable = cell.character >= 0x20 && cell.character < 0x7F;
-      const wchar_t text[2] = {printable ? static_cast<wchar_t>(cell.character) : L'?', L'\0'};
-      cchar_t glyph;
-      setcchar(&glyph, text, attributes, pair, nullptr);
-      // The bottom-right cell is written although curses reports it cannot move past it.
-      mvadd_wch(row - 1, column - 1, &glyph);
-    }
+    const bool held = std::find(shifted.begin(), shifted.end(), row) != shifted.end();
+    paintRow(held ? presented_ : screen, row);
   }
-  // Between frames the cursor rests in the one cell the game never writes: out of the way
-  // where it cannot be hidden (vt100), and a mark that a frame has arrived whole.
+  if (!shifted.empty()) {
+    // The cursor may stay where the first refresh leaves it: the second one parks it.
+    leaveok(stdscr, TRUE);
+    wrefresh(stdscr);
+    leaveok(stdscr, FALSE);
+    for (const int row : shifted) paintRow(screen, row);
+  }
+  parkCursor();
+}
+
+void TerminalConsole::Session::paintRow(const ScreenBuffer& screen, int row) {
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const cchar_t glyph = glyphOf(screen.cell(row, column));
+    // The bottom-right cell is written although curses reports it cannot move past it.
+    mvadd_wch(row - 1, column - 1, &glyph);
+  }
+}
+
+// Between frames the cursor rests in the one cell the game never writes: out of the way where
+// it cannot be hidden (vt100), and a mark that a frame has arrived whole.
+void TerminalConsole::Session::parkCursor() {
   wmove(stdscr, kScreenRows - 1, kScreenColumns - 1);
+}
+
+// A blank shows only the black background, whatever colour the game wrote it in. Giving
+// every blank one attribute keeps curses from rewriting cells whose only change cannot be
+// seen.
+cchar_t TerminalConsole::Session::glyphOf(const Cell& cell) const {
+  cchar_t glyph;
+  if (isBlank(cell)) {
+    const wchar_t text[2] = {L' ', L'\0'};
+    setcchar(&glyph, text, blankAttributes_, blankPair_, nullptr);
+    return glyph;
+  }
+  attr_t attributes = A_NORMAL;
+  short pair = 0;
+  if (terminalColors_ > 0) {
+    const TerminalColor color = mapColor(cell.foreground, terminalColors_);
+    attributes = color.bold ? A_BOLD : A_NORMAL;
+    pair = static_cast<short>(cell.foreground + 1);
+  }
+  // Control characters would show as two cells (^X); the game writes none.
+  const bool printable = cell.character >= 0x20 && cell.character < 0x7F;
+  const wchar_t text[2] = {printable ? static_cast<wchar_t>(cell.character) : L'?', L'\0'};
+  setcchar(&glyph, text, attributes, pair, nullptr);
+  return glyph;
 }
 
 void TerminalConsole::Session::gather(KeyQueue& keys) {
