@@ -1,7 +1,11 @@
 // The real game in a pseudo-terminal: its start-up time, what it sends to the terminal, the CPU
-// it takes while idle, and how soon a key shows on the board. The board traffic of crowded
-// levels needs a game that gets there, so a bot plays until it has played level 5.
+// it takes while idle, and how soon a key shows on the board. The traffic is measured on each
+// of the common terminal types, turn by turn against its floor (traffic_floor.hpp) and the
+// full repaint. The board traffic of crowded levels needs a game that gets there, so a bot
+// plays until it has played level 5, and stands still at levels 1 and 5 for a while.
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -18,6 +22,8 @@
 #include "headless/headless_console.hpp"
 #include "rules/level_setup.hpp"
 #include "screens/board_renderer.hpp"
+#include "terminal_strings.hpp"
+#include "traffic_floor.hpp"
 
 namespace zarnovik::bench {
 namespace {
@@ -34,16 +40,22 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
 
 constexpr int kStartRuns = 5;
 constexpr auto kIdleSpan = 10s;
+constexpr auto kShortIdleSpan = 2s;
 constexpr double kFramePeriodMs = 1000.0 / 30.0;
+// The terminal types most players meet: xterm and its kin, the two multiplexers, a terminal
+// of 8 colours and one of none. The first also gives the idle, latency and hold figures.
+const std::array<const char*, 5> kTerminalTypes{"xterm-256color", "tmux-256color", "screen-256color", "xterm",
+                                                "vt100"};
 
 struct StartFigures {
   std::vector<double> milliseconds;
 };
 
-// The game as a player starts it, in an 80 x 25 xterm-256color.
-driver::TerminalSetup setupFor(const std::string& program) {
+// The game as a player starts it, in an 80 x 25 terminal of the type.
+driver::TerminalSetup setupFor(const std::string& program, const std::string& type = "xterm-256color") {
   driver::TerminalSetup setup;
   setup.program = program;
+  setup.term = type;
   return setup;
 }
 
@@ -58,29 +70,54 @@ double measureStart(const std::string& program) {
 struct IdleFigures {
   double cpuShare = 0.0;  // of one core
   std::size_t bytes = 0;
+  double frames = 0.0;
 };
 
 // Nothing pressed for the span: the CPU the game's threads ran, and the bytes it wrote.
-IdleFigures measureIdle(TerminalSession& game) {
+IdleFigures measureIdle(TerminalSession& game, std::chrono::seconds span) {
   const std::uint64_t cpuBefore = game.cpuNanoseconds();
   const std::size_t bytesBefore = game.bytesReceived();
   const auto from = Clock::now();
-  game.waitUntil([] { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(kIdleSpan));
+  game.waitUntil([] { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(span));
   const auto to = Clock::now();
   const std::uint64_t cpuAfter = game.cpuNanoseconds();
   IdleFigures figures;
   figures.cpuShare = static_cast<double>(cpuAfter - cpuBefore) / static_cast<double>((to - from).count());
   figures.bytes = game.bytesReceived() - bytesBefore;
+  figures.frames = std::chrono::duration<double>(span).count() * 1000.0 / kFramePeriodMs;
   return figures;
 }
 
+// One turn's bytes, and the floor of what it changed on the screen (see traffic_floor.hpp).
+struct TurnSample {
+  double bytes = 0.0;
+  double floor = 0.0;
+};
+
+enum class Player : std::uint8_t { Bot, StandingStill };
+
+// Turns counted for each level and player: the first ones of a level, where it is crowded.
+constexpr std::size_t kTurnsWanted = 10;
+
 struct PlayFigures {
-  std::map<int, std::vector<double>> turnBytesByLevel;
+  std::map<std::pair<int, Player>, std::vector<TurnSample>> turns;  // by level and player
   std::vector<double> latencyMs;
   std::vector<double> caughtHoldMs;
   std::vector<double> clearedHoldMs;
   int highestLevel = 1;
   int games = 1;
+  // Standing still at level 5 ends the game within a few turns, and the bot needs most of a
+  // minute to get back there: one such level is counted, however many turns it lasts.
+  bool stoodStillAtLevel5 = false;
+
+  [[nodiscard]] std::size_t count(int level, Player player) const {
+    const auto found = turns.find({level, player});
+    return found == turns.end() ? 0 : found->second.size();
+  }
+  [[nodiscard]] bool hasTurnSamples() const {
+    return count(1, Player::Bot) >= kTurnsWanted && count(5, Player::Bot) >= kTurnsWanted &&
+           count(1, Player::StandingStill) >= kTurnsWanted && stoodStillAtLevel5;
+  }
 };
 
 bool calloutShown(const TerminalSession& game) {
@@ -108,20 +145,37 @@ int waitOutHold(TerminalSession& game, Clock::time_point calloutAt, int level, P
   return 1;
 }
 
+// Who plays the next turn: the player stands still ("5") at levels 1 and 5 once the bot has
+// played its turns there, until those turns are counted too.
+Player choosePlayer(const PlayFigures& figures, int level) {
+  if (level == 1 && figures.count(1, Player::Bot) >= kTurnsWanted &&
+      figures.count(1, Player::StandingStill) < kTurnsWanted) {
+    return Player::StandingStill;
+  }
+  if (level == 5 && figures.count(5, Player::Bot) >= kTurnsWanted && !figures.stoodStillAtLevel5) {
+    return Player::StandingStill;
+  }
+  return Player::Bot;
+}
+
 // The bot plays; every key waits a random part of a frame first, so that the latencies sample
-// every phase of the frame clock.
-PlayFigures play(TerminalSession& game, std::chrono::seconds budget) {
+// every phase of the frame clock. With `timing` the run also goes on until it has the
+// latencies and a caught hold.
+PlayFigures play(TerminalSession& game, const TerminalStrings& strings, std::chrono::seconds budget,
+                 bool timing) {
   PlayFigures figures;
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> delayMs(0, 40);
   const auto deadline = Clock::now() + budget;
   int level = 1;
   while (Clock::now() < deadline) {
-    const bool enough = figures.turnBytesByLevel[5].size() >= 10 && figures.latencyMs.size() >= 50 &&
-                        figures.turnBytesByLevel[1].size() >= 10 && !figures.caughtHoldMs.empty();
-    if (enough) break;
-    const std::string key = driver::chooseKey(driver::readBoard(game));
+    const bool timed = !timing || (figures.latencyMs.size() >= 50 && !figures.caughtHoldMs.empty());
+    if (figures.hasTurnSamples() && timed) break;
+    const Player player = choosePlayer(figures, level);
+    const std::string key =
+        player == Player::StandingStill ? "5" : driver::chooseKey(driver::readBoard(game));
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    const ShownScreen before = captureScreen(game);
     const std::size_t bytesBefore = game.bytesReceived();
     const auto pressedAt = Clock::now();
     game.sendBytes(key);
@@ -135,18 +189,23 @@ PlayFigures play(TerminalSession& game, std::chrono::seconds budget) {
     if (!game.waitUntil([&] { return game.bytesReceived() > bytesBefore; }, 1000ms)) continue;
     game.waitForQuiet(15ms, 500ms);
     if (calloutShown(game)) {
+      if (level == 5 && player == Player::StandingStill) figures.stoodStillAtLevel5 = true;
       level = waitOutHold(game, game.lastChunkAt(), level, figures);
       figures.highestLevel = std::max(figures.highestLevel, level);
       continue;
     }
     figures.latencyMs.push_back(millisecondsBetween(pressedAt, game.lastChunkAt()));
-    figures.turnBytesByLevel[level].push_back(static_cast<double>(game.bytesReceived() - bytesBefore));
+    std::vector<TurnSample>& turns = figures.turns[{level, player}];
+    if (turns.size() < kTurnsWanted) {
+      const double floor = static_cast<double>(measureFloor(before, captureScreen(game), strings));
+      turns.push_back({static_cast<double>(game.bytesReceived() - bytesBefore), floor});
+    }
   }
   return figures;
 }
 
 // The peer's frame: level 1's board as the game paints it, every cell repainted.
-std::size_t measurePeer() {
+std::size_t measurePeer(const TerminalStrings& strings) {
   HeadlessConsole console(3);
   GameState state;
   state.boardHeight = kBoardRows;
@@ -155,11 +214,92 @@ std::size_t measurePeer() {
   state.playState = PlayState::Playing;
   drawBoard(state, console);
   drawStatusLine(state, console);
-  return measureFullRepaint(console.screen(), "xterm-256color");
+  return measureFullRepaint(console.screen(), strings);
+}
+
+// One terminal type's traffic: the title, the first board, an idle board and the turns.
+struct TrafficFigures {
+  std::string type;
+  double title = 0.0;
+  double firstBoard = 0.0;
+  double peer = 0.0;
+  IdleFigures titleIdle;
+  IdleFigures boardIdle;
+  PlayFigures played;
+};
+
+TrafficFigures measureTraffic(const std::string& program, const std::string& type,
+                              std::chrono::seconds idleSpan, std::chrono::seconds budget, bool timing) {
+  const TerminalStrings strings(type);
+  TrafficFigures figures;
+  figures.type = type;
+  figures.peer = static_cast<double>(measurePeer(strings));
+  TerminalSession game(setupFor(program, type));
+  game.waitUntil([&] { return driver::showsTitle(game); }, 5000ms);
+  game.waitForQuiet(150ms, 2000ms);
+  figures.title = static_cast<double>(game.bytesReceived());
+  figures.titleIdle = measureIdle(game, idleSpan);
+  const std::size_t beforeBoard = game.bytesReceived();
+  game.sendBytes("g");
+  game.waitUntil([&] { return driver::showsBoard(game); }, 3000ms);
+  game.waitForQuiet(100ms, 2000ms);
+  figures.firstBoard = static_cast<double>(game.bytesReceived() - beforeBoard);
+  figures.boardIdle = measureIdle(game, idleSpan);
+  figures.played = play(game, strings, budget, timing);
+  return figures;
 }
 
 std::string bytesText(double bytes) {
   return formatNumber(bytes, " B", 0);
+}
+
+// The types where a level-1 turn is to be 80 times below the full repaint: those most
+// players sit in, locally or over SSH.
+bool isCommonType(const std::string& type) {
+  return type == "xterm-256color" || type == "tmux-256color" || type == "screen-256color";
+}
+
+void printTurns(const TrafficFigures& figures, int level, Player player) {
+  const auto found = figures.played.turns.find({level, player});
+  const std::string who = std::string(player == Player::Bot ? "bot" : "standing still");
+  const std::string label = figures.type + " L" + std::to_string(level) + " " + who;
+  if (found == figures.played.turns.end() || found->second.empty()) {
+    printRow(label + ": not reached", "-", "", "", "-", "-");
+    return;
+  }
+  std::vector<double> bytes;
+  std::vector<double> floors;
+  std::vector<double> toFloor;
+  for (const TurnSample& turn : found->second) {
+    bytes.push_back(turn.bytes);
+    floors.push_back(turn.floor);
+    toFloor.push_back(turn.bytes / std::max(turn.floor, 1.0));
+  }
+  const double turn = median(bytes);
+  const double ratio = median(toFloor);
+  printRow(label + ": turn, median of " + std::to_string(bytes.size()), bytesText(turn),
+           bytesText(median(floors)), formatNumber(ratio, "x floor", 2), "<= 1.5x floor",
+           verdict(ratio <= 1.5));
+  const double below = figures.peer / std::max(turn, 1.0);
+  const bool targeted = level == 1 && isCommonType(figures.type);
+  printRow(label + ": below the full repaint", bytesText(turn), bytesText(figures.peer),
+           formatNumber(below, "x fewer", 0), targeted ? ">= 80x fewer" : "-",
+           targeted ? verdict(below >= 80.0) : "-");
+}
+
+void printTraffic(const TrafficFigures& figures) {
+  const std::string& type = figures.type;
+  printRow(type + ": full repaint of 1840 cells", bytesText(figures.peer), "", "", "peer", "-");
+  printRow(type + ": title", bytesText(figures.title), "", "", "exact: e2e tests", "-");
+  printRow(type + ": first board", bytesText(figures.firstBoard), bytesText(figures.peer),
+           formatNumber(figures.peer / std::max(figures.firstBoard, 1.0), "x", 2), "-", "-");
+  const IdleFigures& idle = figures.boardIdle;
+  printRow(type + ": unchanged frame, mean of " + formatNumber(idle.frames, "", 0),
+           formatNumber(static_cast<double>(idle.bytes) / idle.frames, " B", 2), "", "", "0 B",
+           verdict(idle.bytes == 0));
+  for (const int level : {1, 5}) {
+    for (const Player player : {Player::Bot, Player::StandingStill}) printTurns(figures, level, player);
+  }
 }
 
 }  // namespace
@@ -174,45 +314,19 @@ int main(int argc, char** argv) {
   std::vector<double> starts;
   for (int run = 0; run < kStartRuns; ++run) starts.push_back(measureStart(program));
 
-  TerminalSession game(setupFor(program));
-  game.waitUntil([&] { return zarnovik::driver::showsTitle(game); }, 5000ms);
-  game.waitForQuiet(150ms, 2000ms);
-  const IdleFigures titleIdle = measureIdle(game);
-
-  const std::size_t beforeBoard = game.bytesReceived();
-  game.sendBytes("g");
-  game.waitUntil([&] { return zarnovik::driver::showsBoard(game); }, 3000ms);
-  game.waitForQuiet(100ms, 2000ms);
-  const std::size_t firstBoard = game.bytesReceived() - beforeBoard;
-  const IdleFigures boardIdle = measureIdle(game);
-  const PlayFigures played = play(game, 180s);
-  const double peer = static_cast<double>(measurePeer());
-  constexpr double kIdleFrames = 30.0 * 10.0;
-
-  printSection("2. Terminal traffic (real binary, pty, xterm-256color)");
-  const double level1 =
-      median(played.turnBytesByLevel.count(1) ? played.turnBytesByLevel.at(1) : std::vector<double>{});
-  const double level5 =
-      median(played.turnBytesByLevel.count(5) ? played.turnBytesByLevel.at(5) : std::vector<double>{});
-  printRow("full repaint of 1840 cells (cup+setaf+char)", bytesText(peer), "", "", "peer", "-");
-  printRow("first board", bytesText(static_cast<double>(firstBoard)), bytesText(peer),
-           formatNumber(peer / static_cast<double>(std::max<std::size_t>(firstBoard, 1)), "x", 2), "-", "-");
-  printRow("unchanged frame (mean over 300 idle frames)",
-           formatNumber(static_cast<double>(boardIdle.bytes) / kIdleFrames, " B", 2), "", "", "0 B",
-           verdict(boardIdle.bytes == 0));
-  const auto turnsAt = [&](int level) {
-    return played.turnBytesByLevel.count(level) ? played.turnBytesByLevel.at(level).size() : 0U;
-  };
-  printRow("turn at level 1 (median of " + std::to_string(turnsAt(1)) + ")", bytesText(level1),
-           bytesText(peer), formatNumber(peer / std::max(level1, 1.0), "x fewer", 0), ">= 60x fewer",
-           verdict(level1 > 0 && peer / level1 >= 60.0));
-  if (turnsAt(5) > 0) {
-    printRow("turn at level 5 (median of " + std::to_string(turnsAt(5)) + ")", bytesText(level5),
-             bytesText(peer), formatNumber(peer / std::max(level5, 1.0), "x fewer", 0), "-", "-");
-  } else {
-    printRow("turn at level 5 (bot reached level " + std::to_string(played.highestLevel) + ")", "not reached",
-             "", "", "-", "-");
+  std::vector<TrafficFigures> traffic;
+  for (const char* type : kTerminalTypes) {
+    const bool first = traffic.empty();
+    traffic.push_back(
+        measureTraffic(program, type, first ? kIdleSpan : kShortIdleSpan, first ? 240s : 150s, first));
   }
+  const TrafficFigures& main = traffic.front();
+  const PlayFigures& played = main.played;
+  const IdleFigures& titleIdle = main.titleIdle;
+  const IdleFigures& boardIdle = main.boardIdle;
+
+  printSection("2. Terminal traffic by terminal type (real binary, pty; floor: changed cells only)");
+  for (const TrafficFigures& figures : traffic) printTraffic(figures);
 
   printSection("3. Idle (CPU of the game's threads, schedstat)");
   printRow("title, 10 s, no key", formatNumber(titleIdle.cpuShare * 100.0, " %", 3), "", "",
