@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "terminal/terminal_console.hpp"
 #include "terminal/terminal_size.hpp"
+#include "terminal/terminal_unavailable.hpp"
 
 namespace zarnovik {
 

@@ -14,18 +14,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
 #include "console/console.hpp"
+#include "terminal/terminal_unavailable.hpp"
 
 namespace zarnovik {
-
-// The terminal cannot be used: not a terminal, or a type terminfo does not know. Thrown by
-// the constructor before anything has been sent to the terminal.
-class TerminalUnavailable : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class TerminalConsole final : public Console {
  public:
