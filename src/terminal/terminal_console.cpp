@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -46,9 +47,13 @@ constexpr int kUnreadableFramesLimit = 30;
 // paste) must not keep the game from its frames. What is left is read in the next frame.
 constexpr int kMaxReadsPerFrame = 4096;
 constexpr int kHangUpStatus = 128 + SIGHUP;
-// Blanks take the look of the walls, the player and the status texts (white), the cells they
-// stand beside most often, so that going from one to the other needs no colour change.
+// The look of blanks that curses clears to, and of the first blank of a frame: that of the
+// walls, the player and the status texts (white), the cells blanks stand beside most often.
 constexpr int kBlankColor = 15;
+// Unchanged cells between two changed ones in a row that curses is taken to rewrite rather
+// than move the cursor past (a cursor move costs about as many bytes). Counting a few too
+// many at worst has curses write a blank it could have skipped.
+constexpr int kRewrittenGap = 8;
 constexpr std::string_view kEscKey = "\x1b";
 
 // The keys are read as bytes and decoded by the key decoder, whatever the locale. Output is
@@ -107,7 +112,17 @@ class TerminalConsole::Session {
   void paint(const ScreenBuffer& screen, bool clearing);
   void paintRow(const ScreenBuffer& screen, int row);
   static void parkCursor();
-  [[nodiscard]] cchar_t glyphOf(const Cell& cell) const;
+  // A cell as curses holds it: the only attribute the game uses is bold.
+  struct Look {
+    wchar_t character = L' ';
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+  [[nodiscard]] Look lookOf(const Cell& cell) const;
+  [[nodiscard]] static Look lookOf(const cchar_t& glyph);
+  [[nodiscard]] bool isShownAs(const Cell& cell, const Look& shown) const;
+  [[nodiscard]] static cchar_t glyphOf(const Look& look);
   // Reads what waits into decoded_, and hands it to keys unless that is null.
   void readInput(KeyQueue* keys);
   void checkInputAlive(bool readSomething);
@@ -119,9 +134,11 @@ class TerminalConsole::Session {
   KeyDecoder decoder_;
   std::vector<std::string> decoded_;
   int terminalColors_ = 0;
-  attr_t blankAttributes_ = A_NORMAL;
-  short blankPair_ = 0;
+  Look blank_;  // see kBlankColor
   bool clearsToBlack_ = true;
+  // The look of the last cell painted in this frame, which curses will have set when it
+  // reaches the next blank to write.
+  Look current_;
   bool repaintAll_ = true;
   bool presentedOnce_ = false;
   ScreenBuffer presented_;
@@ -161,16 +178,14 @@ void TerminalConsole::Session::setUpColors() {
     const TerminalColor color = mapColor(index, terminalColors_);
     if (color.cursesColor >= 0) init_pair(static_cast<short>(index + 1), color.cursesColor, COLOR_BLACK);
   }
-  blankPair_ = kBlankColor + 1;
-  blankAttributes_ = mapColor(kBlankColor, terminalColors_).bold ? A_BOLD : A_NORMAL;
+  blank_.pair = kBlankColor + 1;
+  blank_.attributes = mapColor(kBlankColor, terminalColors_).bold ? A_BOLD : A_NORMAL;
   // There curses clears in the window's background: made the blank, a clear leaves exactly the
   // blanks of the next frame, and only its other cells are sent. (A bold background would be
   // added to every cell written, so the bold blank of 8 colours stays out of it; elsewhere
   // curses' erase stays the terminal's own, see CursesScreen::blankTerminal.)
-  if (!clearsToBlack_ || blankAttributes_ != A_NORMAL) return;
-  cchar_t background;
-  const wchar_t text[2] = {L' ', L'\0'};
-  setcchar(&background, text, A_NORMAL, blankPair_, nullptr);
+  if (!clearsToBlack_ || blank_.attributes != A_NORMAL) return;
+  const cchar_t background = glyphOf(blank_);
   wbkgrndset(stdscr, &background);
 }
 
@@ -206,6 +221,7 @@ bool TerminalConsole::Session::isClearCheaper(const ScreenBuffer& screen) const 
 // writes every row it brings in blank by blank. Elsewhere a shift costs less than the extra
 // refresh. A clear leaves no old rows to pair.
 void TerminalConsole::Session::paint(const ScreenBuffer& screen, bool clearing) {
+  current_ = blank_;
   const bool avoidShifts = !clearing && !clearsToBlack_;
   const std::vector<int> shifted = avoidShifts ? findShiftedRows(presented_, screen) : std::vector<int>{};
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -217,17 +233,63 @@ void TerminalConsole::Session::paint(const ScreenBuffer& screen, bool clearing) 
     leaveok(stdscr, TRUE);
     wrefresh(stdscr);
     leaveok(stdscr, FALSE);
+    // Every refresh ends in the terminal's own colours.
+    current_ = blank_;
     for (const int row : shifted) paintRow(screen, row);
   }
   parkCursor();
 }
 
+// A blank shows only the black background, whatever colour the game wrote it in, so a blank
+// that stays blank is left as curses holds it, and one that must be written takes the look of
+// the cell that curses writes just before it: the look the terminal is in, so that it costs no
+// colour change. Curses writes a row's changed cells left to right, the order they are painted
+// in here, and rewrites the unchanged cells between two of them, each in its own look, where
+// that is cheaper than moving the cursor past them: the blanks there are handed over in the
+// running look too, or their old looks would cost a colour change on each side. Every look
+// has a black background (a blank erased by curses in the terminal's own colours is painted
+// over).
 void TerminalConsole::Session::paintRow(const ScreenBuffer& screen, int row) {
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    const cchar_t glyph = glyphOf(screen.cell(row, column));
-    // The bottom-right cell is written although curses reports it cannot move past it.
-    mvadd_wch(row - 1, column - 1, &glyph);
+  std::array<Look, kScreenColumns> shown{};
+  std::array<bool, kScreenColumns> changed{};
+  for (int column = 0; column < kScreenColumns; ++column) {
+    cchar_t held;
+    mvwin_wch(stdscr, row - 1, column, &held);
+    shown[static_cast<std::size_t>(column)] = lookOf(held);
+    changed[static_cast<std::size_t>(column)] =
+        !isShownAs(screen.cell(row, column + 1), shown[static_cast<std::size_t>(column)]);
   }
+  std::array<bool, kScreenColumns> rewritten = changed;
+  for (int column = 0, last = -1; column < kScreenColumns; ++column) {
+    if (!changed[static_cast<std::size_t>(column)]) continue;
+    if (last >= 0 && column - last - 1 <= kRewrittenGap) {
+      std::fill(rewritten.begin() + last + 1, rewritten.begin() + column, true);
+    }
+    last = column;
+  }
+  for (int column = 0; column < kScreenColumns; ++column) {
+    const auto index = static_cast<std::size_t>(column);
+    if (!rewritten[index]) continue;
+    const Cell& cell = screen.cell(row, column + 1);
+    if (!changed[index] && !isBlank(cell)) {
+      current_ = shown[index];
+      continue;
+    }
+    if (isBlank(cell)) {
+      current_.character = L' ';
+    } else {
+      current_ = lookOf(cell);
+    }
+    const cchar_t glyph = glyphOf(current_);
+    // The bottom-right cell is written although curses reports it cannot move past it.
+    mvadd_wch(row - 1, column, &glyph);
+  }
+}
+
+// Whether curses already holds the cell as the terminal is to show it.
+bool TerminalConsole::Session::isShownAs(const Cell& cell, const Look& shown) const {
+  if (!isBlank(cell)) return lookOf(cell) == shown;
+  return shown.character == L' ' && (terminalColors_ == 0 || shown.pair > 0);
 }
 
 // Between frames the cursor rests in the one cell the game never writes: out of the way where
@@ -236,27 +298,33 @@ void TerminalConsole::Session::parkCursor() {
   wmove(stdscr, kScreenRows - 1, kScreenColumns - 1);
 }
 
-// A blank shows only the black background, whatever colour the game wrote it in. Giving
-// every blank one attribute keeps curses from rewriting cells whose only change cannot be
-// seen.
-cchar_t TerminalConsole::Session::glyphOf(const Cell& cell) const {
-  cchar_t glyph;
-  if (isBlank(cell)) {
-    const wchar_t text[2] = {L' ', L'\0'};
-    setcchar(&glyph, text, blankAttributes_, blankPair_, nullptr);
-    return glyph;
-  }
-  attr_t attributes = A_NORMAL;
-  short pair = 0;
+// A glyph other than a blank in its colour.
+TerminalConsole::Session::Look TerminalConsole::Session::lookOf(const Cell& cell) const {
+  Look look;
   if (terminalColors_ > 0) {
     const TerminalColor color = mapColor(cell.foreground, terminalColors_);
-    attributes = color.bold ? A_BOLD : A_NORMAL;
-    pair = static_cast<short>(cell.foreground + 1);
+    look.attributes = color.bold ? A_BOLD : A_NORMAL;
+    look.pair = static_cast<short>(cell.foreground + 1);
   }
   // Control characters would show as two cells (^X); the game writes none.
   const bool printable = cell.character >= 0x20 && cell.character < 0x7F;
-  const wchar_t text[2] = {printable ? static_cast<wchar_t>(cell.character) : L'?', L'\0'};
-  setcchar(&glyph, text, attributes, pair, nullptr);
+  look.character = printable ? static_cast<wchar_t>(cell.character) : L'?';
+  return look;
+}
+
+TerminalConsole::Session::Look TerminalConsole::Session::lookOf(const cchar_t& glyph) {
+  wchar_t text[CCHARW_MAX + 1] = {};
+  Look look;
+  getcchar(&glyph, text, &look.attributes, &look.pair, nullptr);
+  look.character = text[0];
+  look.attributes &= A_BOLD;
+  return look;
+}
+
+cchar_t TerminalConsole::Session::glyphOf(const Look& look) {
+  const wchar_t text[2] = {look.character, L'\0'};
+  cchar_t glyph;
+  setcchar(&glyph, text, look.attributes, look.pair, nullptr);
   return glyph;
 }
 
