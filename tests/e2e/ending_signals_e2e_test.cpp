@@ -75,10 +75,7 @@ TEST_P(EndingSignalE2eTest, GivesTheTerminalBackThenEndsByTheSignal) {
   expectTerminalGivenBack(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalE2eTest, testing::ValuesIn(kEndingSignalCases),
-                         [](const testing::TestParamInfo<EndingSignalCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalE2eTest, testing::ValuesIn(kEndingSignalCases), CaseName());
 
 // Started with SIGUSR1 ignored (a shell's trap '' does that, and exec keeps it), the game
 // leaves it ignored: the signal changes nothing, and the game ends as it always does.

@@ -131,10 +131,7 @@ TEST_P(KeyE2eTest, StartsAGameFromTheTitleAndPassesExactlyOneTurnInPlay) {
   FAIL() << "caught in the first turn on every board tried";
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyE2eTest, testing::ValuesIn(kKeyCases),
-                         [](const testing::TestParamInfo<KeyCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyE2eTest, testing::ValuesIn(kKeyCases), CaseName());
 
 // Curses on its own waits a whole second for the rest of a sequence that never comes; the
 // game's own short wait keeps Esc within its frame. The bound lies between the two, with room
@@ -191,10 +188,7 @@ TEST_P(PasteE2eTest, KeepsTheFirstFifteenKeys) {
   EXPECT_EQ(status->shellStatus(), 0) << status->describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pastes, PasteE2eTest, testing::ValuesIn(kPasteCases),
-                         [](const testing::TestParamInfo<PasteCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Pastes, PasteE2eTest, testing::ValuesIn(kPasteCases), CaseName());
 
 }  // namespace
 }  // namespace zarnovik::e2e

@@ -79,10 +79,7 @@ TEST_P(OddBytesE2eTest, AreIgnoredKeysAndTheGamePlaysOn) {
   expectEndsOnEscAndAKey(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(OddBytes, OddBytesE2eTest, testing::ValuesIn(kOddBytesCases),
-                         [](const testing::TestParamInfo<OddBytesCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(OddBytes, OddBytesE2eTest, testing::ValuesIn(kOddBytesCases), CaseName());
 
 // The seed comes from ZARNOVIK_E2E_SEED when set, so that a failure can be run again.
 std::uint32_t chooseSeed() {

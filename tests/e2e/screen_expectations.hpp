@@ -3,6 +3,8 @@
 // title picture as start-up loads it, and how test cases print.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -51,5 +53,14 @@ requires requires(const Case& test) {
 void PrintTo(const Case& test, std::ostream* out) {
   *out << test.name;
 }
+
+// Names each case of a parameterised test by its name, for INSTANTIATE_TEST_SUITE_P, so that
+// ctest lists the cases as the tables name them.
+struct CaseName {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
+    return std::string(tested.param.name);
+  }
+};
 
 }  // namespace zarnovik::e2e

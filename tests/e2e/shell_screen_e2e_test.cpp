@@ -106,10 +106,7 @@ TEST_P(ShellScreenE2eTest, HoldsNothingOfTheGameAfterwards) {
   EXPECT_TRUE(isBlank(session)) << session.screenDump();
 }
 
-INSTANTIATE_TEST_SUITE_P(WaysOut, ShellScreenE2eTest, testing::ValuesIn(shellScreenCases()),
-                         [](const testing::TestParamInfo<ShellScreenCase>& tested) {
-                           return tested.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(WaysOut, ShellScreenE2eTest, testing::ValuesIn(shellScreenCases()), CaseName());
 
 }  // namespace
 }  // namespace zarnovik::e2e

@@ -95,10 +95,7 @@ TEST_P(ReportedSizeE2eTest, PlaysOnAndThePictureComesBackWhole) {
   expectEndsOnEscAndAKey(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ReportedSizeE2eTest, testing::ValuesIn(kReportedSizeCases),
-                         [](const testing::TestParamInfo<ReportedSizeCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, ReportedSizeE2eTest, testing::ValuesIn(kReportedSizeCases), CaseName());
 
 // Started in a terminal wider than curses can count: the title stands whole in the corner.
 TEST(ReportedSizeE2eTest, StartsInATerminalWiderThanCursesCanCount) {
@@ -155,9 +152,7 @@ TEST_P(EnvironmentSizeE2eTest, TheTerminalsOwnSizeCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, EnvironmentSizeE2eTest, testing::ValuesIn(kEnvironmentCases),
-                         [](const testing::TestParamInfo<EnvironmentCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+                         CaseName());
 
 }  // namespace
 }  // namespace zarnovik::e2e

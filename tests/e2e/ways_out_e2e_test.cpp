@@ -86,10 +86,7 @@ TEST_P(WayOutE2eTest, EndsWithItsStatusAndGivesTheTerminalBack) {
   expectTerminalGivenBack(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(WaysOut, WayOutE2eTest, testing::ValuesIn(kWayOutCases),
-                         [](const testing::TestParamInfo<WayOutCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(WaysOut, WayOutE2eTest, testing::ValuesIn(kWayOutCases), CaseName());
 
 TEST(WaysOutE2eTest, CtrlZSuspendsCleanlyAndTheScreenComesBackOnResume) {
   TerminalSession session;
@@ -140,10 +137,7 @@ TEST_P(HangUpE2eTest, EndsWithinASecondOrTwo) {
   EXPECT_EQ(status->shellStatus(), 129) << status->describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(HangUps, HangUpE2eTest, testing::ValuesIn(kHangUpCases),
-                         [](const testing::TestParamInfo<HangUpCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(HangUps, HangUpE2eTest, testing::ValuesIn(kHangUpCases), CaseName());
 
 int lineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -197,10 +191,7 @@ TEST_P(RefusalE2eTest, RefusesWithOneClearLineAndStatusOne) {
   EXPECT_EQ(session.outputPipeText(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, RefusalE2eTest, testing::ValuesIn(kRefusalCases),
-                         [](const testing::TestParamInfo<RefusalCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusalE2eTest, testing::ValuesIn(kRefusalCases), CaseName());
 
 }  // namespace
 }  // namespace zarnovik::e2e
