@@ -1,6 +1,6 @@
 // Turns what the terminal library reads (bytes, and the keys it recognised from terminfo)
 // into the console's key texts: one UTF-8 character for a character key, "\0" and a code for
-// every other key. The codes follow a PC keyboard's scan codes. Escape sequences the library
+// every other key (console/extended_key.hpp). Escape sequences the library
 // did not recognise are swallowed whole as one key, so that no part of one is ever taken for
 // Esc, and Alt+key (Esc as a prefix) is one key too. Bytes that are no UTF-8 (a Latin-1
 // paste, a character cut short) are one Unknown key each, and never hold up the keys after
@@ -11,40 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "console/extended_key.hpp"
+
 namespace zarnovik {
-
-// Codes of the keys that are not characters; the key text is "\0" followed by the code.
-enum class ExtendedKey : std::uint8_t {
-  AltEsc = 1,
-  CtrlAt = 3,  // Ctrl+Space or Ctrl+@, which a terminal sends as character 0
-  AltBackspace = 14,
-  BackTab = 15,
-  AltEnter = 28,
-  Home = 71,
-  Up = 72,
-  PageUp = 73,
-  Left = 75,
-  Center = 76,  // keypad 5 without NumLock
-  Right = 77,
-  End = 79,
-  Down = 80,
-  PageDown = 81,
-  Insert = 82,
-  Delete = 83,
-  AltTab = 165,
-  KeypadEnter = 166,
-  Unknown = 255,  // any other key, and any escape sequence nobody knows
-};
-
-// The code of function key n as terminfo numbers them: 1-12 plain, 13-24 with Shift, 25-36
-// with Ctrl, 37-48 with Ctrl+Shift, 49-60 with Alt. Unknown for any other n.
-std::uint8_t functionKeyCode(int number);
-
-// The key text of an extended key.
-std::string extendedKeyText(std::uint8_t code);
-inline std::string extendedKeyText(ExtendedKey key) {
-  return extendedKeyText(static_cast<std::uint8_t>(key));
-}
 
 // One unit that the terminal library hands over: a byte as the terminal sent it, or a key it
 // recognised.

@@ -183,18 +183,5 @@ TEST(KeyDecoderTest, EscWaitsForTheEndOfTheBurstOnly) {
   EXPECT_EQ(keys, (Keys{kEsc, "x"}));
 }
 
-TEST(KeyDecoderTest, NumbersFunctionKeysAsTerminfoDoes) {
-  struct FunctionCase {
-    int number;
-    int code;
-  };
-  const FunctionCase cases[] = {{1, 59},   {10, 68}, {11, 133}, {12, 134}, {13, 84}, {24, 136}, {25, 94},
-                                {36, 138}, {37, 94}, {49, 104}, {60, 140}, {0, 255}, {61, 255}, {-1, 255}};
-  for (const FunctionCase& test : cases) {
-    SCOPED_TRACE("F" + std::to_string(test.number));
-    EXPECT_EQ(functionKeyCode(test.number), test.code);
-  }
-}
-
 }  // namespace
 }  // namespace zarnovik
