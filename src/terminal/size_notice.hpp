@@ -2,16 +2,9 @@
 // screen. Drawn by the terminal console whenever the size changes while it waits for room.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "terminal/terminal_size.hpp"
 
 namespace zarnovik {
-
-// The text split at blanks into lines of at most width characters (longer words are cut).
-std::vector<std::string> wrapText(std::string_view text, int width);
 
 // Replaces the whole curses screen with the notice for a terminal of the reported size, and
 // sends it.

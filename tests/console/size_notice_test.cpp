@@ -1,0 +1,42 @@
+#include "console/size_notice.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zarnovik {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(SizeNoticeTest, WrapsAtBlanksAndCutsLongWords) {
+  struct WrapCase {
+    const char* text;
+    int width;
+    Lines lines;
+  };
+  const WrapCase cases[] = {
+      {"one two three", 7, {"one two", "three"}},
+      {"one two three", 80, {"one two three"}},
+      {"abcdefghij xy", 4, {"abcd", "efgh", "ij", "xy"}},
+      {"a b", 0, {"a", "b"}},
+      {"", 10, {}},
+  };
+  for (const WrapCase& test : cases) {
+    SCOPED_TRACE(test.text);
+    EXPECT_EQ(wrapText(test.text, test.width), test.lines);
+  }
+}
+
+TEST(SizeNoticeTest, TellsBothSizesWithinTheWindow) {
+  const Lines wide = sizeNoticeLines(79, 24, 80, 24);
+  ASSERT_EQ(wide.size(), 2U);
+  EXPECT_EQ(wide[0].rfind("Zarnovik needs a terminal of at least 80 x 24; this one is 79 x 24.", 0), 0U);
+  for (const std::string& line : sizeNoticeLines(20, 3, 80, 24)) EXPECT_LE(line.size(), 20U);
+  EXPECT_EQ(sizeNoticeLines(20, 3, 80, 24).size(), 3U);
+  EXPECT_TRUE(sizeNoticeLines(20, 0, 80, 24).empty());
+}
+
+}  // namespace
+}  // namespace zarnovik
