@@ -1,15 +1,16 @@
-// The keys that curses recognises from terminfo, as the key decoder's inputs. Used by the
+// The keys that curses recognises from terminfo, as key texts. Used by the
 // terminal console's key reading.
 #pragma once
 
 #include <optional>
+#include <string>
 
-#include "terminal/key_decoder.hpp"
+#include "console/extended_key.hpp"
 
 namespace zarnovik {
 
-// The input that a key code of curses stands for; nothing for events that are no key
+// The key text that a key code of curses stands for; nothing for events that are no key
 // (a new window size, a mouse report).
-std::optional<TerminalInput> inputOfKey(int key);
+std::optional<std::string> inputOfKey(int key);
 
 }  // namespace zarnovik

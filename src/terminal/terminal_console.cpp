@@ -21,7 +21,6 @@
 
 #include "console/program_end.hpp"
 #include "terminal/color_map.hpp"
-#include "terminal/curses_keys.hpp"
 #include "terminal/curses_screen.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/row_shifts.hpp"
@@ -149,11 +148,15 @@ class TerminalConsole::Session {
 
 TerminalConsole::Session::Session(const termios& shellModes) {
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kShortEscapeDelayMs);
+  decoder_ = KeyDecoder(std::max<Clock::duration>(KeyDecoder::kDefaultEscapeWindow,
+                                                  std::chrono::milliseconds(get_escdelay())));
   cbreak();  // not raw: Ctrl+C, Ctrl+Z and Ctrl+\ stay signals
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
+  // No keypad mode: curses recognises no keys (the decoder reads them all from bytes), and
+  // the keypad sends its digits.
+  keypad(stdscr, FALSE);
   nodelay(stdscr, TRUE);
   curs_set(0);
   setUpColors();
@@ -340,17 +343,23 @@ void TerminalConsole::Session::readInput(KeyQueue* keys) {
   decoded_.clear();
   int readCount = 0;
   int value = ERR;
-  while (readCount < kMaxReadsPerFrame && (value = wgetch(stdscr)) != ERR) {
-    ++readCount;
-    if (value >= KEY_MIN) {
-      if (const auto input = inputOfKey(value)) decoder_.feed(*input, decoded_);
-    } else {
-      decoder_.feed(TerminalInput::byte(static_cast<std::uint8_t>(value)), decoded_);
+  bool waited = false;
+  while (readCount < kMaxReadsPerFrame) {
+    value = wgetch(stdscr);
+    if (value == ERR && decoder_.isMidSequence() && !waited) {
+      // The rest of a sequence may be a moment behind; a frame is not held up longer.
+      waited = true;
+      napms(get_escdelay());
+      continue;
     }
+    if (value == ERR) break;
+    ++readCount;
+    // Above a byte only the new window size, which the size check reads itself.
+    if (value <= 0xFF) decoder_.feed(static_cast<std::uint8_t>(value), Clock::now(), decoded_);
   }
   // Only once nothing more waits may a lone Esc count as Esc; a read stopped by the limit
   // goes on in the next frame with the sequence it was in.
-  if (value == ERR) decoder_.finish(decoded_);
+  if (value == ERR) decoder_.finish(Clock::now(), decoded_);
   // A full queue drops the rest, as the keyboard buffer does.
   if (keys != nullptr) {
     for (std::string& key : decoded_) keys->push(std::move(key));
