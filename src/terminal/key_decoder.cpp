@@ -93,7 +93,7 @@ std::string singleShiftKey(std::uint8_t final) {
   if (const auto key = cursorKeyOf(final)) return extendedKeyText(*key);
   if (final >= 'P' && final <= 'S')
     return extendedKeyText(functionKeyCode(static_cast<int>(final - 'P') + 1));
-  if (const auto character = keypadCharacterOf(final)) return std::string(1, *character);
+  if (const auto character = keypadCharacterOf(final)) return {*character};
   return unknownKey();
 }
 
@@ -359,6 +359,13 @@ void KeyDecoder::beginCharacter(std::uint8_t lead, bool withAlt, std::vector<std
 }
 
 void KeyDecoder::feedCharacter(std::uint8_t byte, std::vector<std::string>& keys) {
+  if (byte >= kFirstNonAscii && byte <= 0xBF && (byte < nextLowest_ || byte > nextHighest_)) {
+    // A continuation byte that this lead cannot take (an overlong form, a surrogate, past
+    // U+10FFFF): broken UTF-8, one piece each, never a C1 control.
+    endSequence(unknownKey(), keys);
+    beginCharacter(byte, false, keys);
+    return;
+  }
   if (byte < nextLowest_ || byte > nextHighest_) {
     breakSequence(byte, keys);
     return;

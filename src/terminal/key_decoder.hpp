@@ -12,7 +12,8 @@
 // - what the terminal reports of its own accord rather than a key (mouse reports, focus
 //   reports, OSC/DCS/APC/PM/SOS strings) is swallowed whole and gives no key at all;
 // - bytes 0x80-0x9F outside a UTF-8 character are C1 controls: the 8-bit CSI, SS3 and string
-//   introducers read as their 7-bit forms, any other one is an Unknown key.
+//   introducers read as their 7-bit forms, any other one is an Unknown key. Right after a
+//   UTF-8 lead byte they belong to its character, whole or broken.
 //
 // Time matters in two places. A sequence cut short (nothing more came within the console's
 // short wait) is given out at finish() as it stands: a lone Esc acts at once. If the rest of
