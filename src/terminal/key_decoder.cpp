@@ -343,6 +343,7 @@ void KeyDecoder::beginString(bool eightBit) {
   state_ = State::String;
   eightBit_ = eightBit;
 }
+
 void KeyDecoder::beginCharacter(std::uint8_t lead, bool withAlt, std::vector<std::string>& keys) {
   nextLowest_ = 0x80;
   nextHighest_ = 0xBF;
