@@ -155,6 +155,10 @@ bool isEightBitStringIntroducer(std::uint8_t c) {
   return c == 0x90 || c == 0x9D || c == 0x9E || c == 0x9F || c == 0x98;
 }
 
+bool isEightBitIntroducer(std::uint8_t c) {
+  return c == kEightBitCsi || c == kEightBitSs3 || isEightBitStringIntroducer(c);
+}
+
 constexpr std::uint8_t kBell = 0x07;
 // An X10 mouse report: "ESC [ M" and a byte each for the button, the column and the row.
 constexpr int kMousePayload = 3;
@@ -256,6 +260,10 @@ void KeyDecoder::feedEscape(std::uint8_t byte, std::vector<std::string>& keys) {
     state_ = State::SingleShift;
   } else if (isStringIntroducer(byte)) {
     beginString(false);
+  } else if (isEightBitIntroducer(byte)) {
+    // A C1 control cancels the Esc before it, which names no key with it.
+    endSequence(unknownKey(), keys);
+    beginNonAscii(byte, keys);
   } else if (byte >= kFirstNonAscii) {
     beginCharacter(byte, true, keys);
   } else {
@@ -335,6 +343,7 @@ void KeyDecoder::beginString(bool eightBit) {
   state_ = State::String;
   eightBit_ = eightBit;
 }
+
 void KeyDecoder::beginCharacter(std::uint8_t lead, bool withAlt, std::vector<std::string>& keys) {
   nextLowest_ = 0x80;
   nextHighest_ = 0xBF;

@@ -15,13 +15,15 @@
 //   introducers read as their 7-bit forms, any other one is an Unknown key. Right after a
 //   UTF-8 lead byte they belong to its character, whole or broken.
 //
-// Time matters in two places. A sequence cut short (nothing more came within the console's
-// short wait) is given out at finish() as it stands: a lone Esc acts at once. If the rest of
-// it then arrives within the escape window, that rest is swallowed to the sequence's end, so
-// a slow link splitting "ESC [ A" gives Esc and nothing more, never Esc and "[" and "A".
-// After the window, bytes are ordinary keys again. A string cut short ends the same way: it
-// is over at the first quiet plus the window at the latest, so a string that never ends holds
-// no key back for long; its content is never stored.
+// Time matters for sequences split in transit. A sequence cut short (nothing more came within
+// the console's short wait) is given out at finish() as it stands: a lone Esc acts at once. If
+// the rest of it then arrives within the escape window, that rest is swallowed to the
+// sequence's end, so a slow link splitting "ESC [ A" gives Esc and nothing more, never Esc
+// and "[" and "A". After a lone Esc only what opens a sequence ("[", "O", or a string's
+// introducer) continues it; any other byte is a key, and after the window every byte is. A
+// string cut short ends the same way: it is over at the first quiet plus the window at the
+// latest, so a string that never ends holds no key back for long; its content is never
+// stored. (So Esc with "]", "P", "X", "_" or "^" opens a string and is no Alt key.)
 #pragma once
 
 #include <chrono>

@@ -146,6 +146,10 @@ TEST(KeyDecoderTest, KeepsKeysApartWithinOneBurst) {
        "\x9b"
        "1\x1b",
        {kUnknown, kEsc}},
+      {"Esc before an 8-bit CSI",
+       "\x1b\x9b"
+       "A5",
+       {kUnknown, extended(ExtendedKey::Up), "5"}},
       {"SS3 broken by a character", "\x1bO" + characters(U"\u00e9"), {extended(24), "\xc3\xa9"}},
   });
 }
