@@ -20,16 +20,16 @@
 #include <vector>
 
 #include "console/program_end.hpp"
-#include "terminal/color_map.hpp"
 #include "terminal/curses_keys.hpp"
 #include "terminal/curses_screen.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/row_shifts.hpp"
 #include "terminal/shown_cells.hpp"
 #include "terminal/size_notice.hpp"
+#include "terminal/terminal_capabilities.hpp"
+#include "terminal/terminal_colors.hpp"
 #include "terminal/terminal_signals.hpp"
 #include "terminal/terminal_size.hpp"
-#include "terminal/terminal_type.hpp"
 
 namespace zarnovik {
 
@@ -65,15 +65,19 @@ void chooseLocale() {
   if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968") std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-void requireUsableTerminal() {
+// The emergency exit's reset, asked of terminfo before curses starts, which would otherwise
+// take the lookup's screen size for its own.
+std::string requireUsableTerminal() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     throw TerminalUnavailable(
         "a terminal is needed to play: standard input and output must both be connected to one");
   }
   const char* type = std::getenv("TERM");
-  if (const auto problem = findTerminalTypeProblem(type == nullptr ? "" : type))
-    throw TerminalUnavailable(*problem);
+  return TerminalCapabilities::load(type == nullptr ? "" : type).resetText();
 }
+
+// Curses takes the palette numbers, also on a direct-colour terminal.
+ColorDepth paletteDepth(int colors) { return findColorDepth(std::min(colors, 256), false); }
 
 timespec toTimespec(Clock::time_point time) {
   // steady_clock is CLOCK_MONOTONIC, counted from the same origin.
@@ -90,7 +94,7 @@ timespec toTimespec(Clock::time_point time) {
 class TerminalConsole::Session {
  public:
   // shellModes: the terminal's modes as the shell left them, before curses changes them.
-  explicit Session(const termios& shellModes);
+  Session(const termios& shellModes, const std::string& resetText);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -147,7 +151,7 @@ class TerminalConsole::Session {
   TerminalSize reportedSize_ = readTerminalSize().value_or(TerminalSize{LINES, COLS});
 };
 
-TerminalConsole::Session::Session(const termios& shellModes) {
+TerminalConsole::Session::Session(const termios& shellModes, const std::string& resetText) {
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kShortEscapeDelayMs);
   cbreak();  // not raw: Ctrl+C, Ctrl+Z and Ctrl+\ stay signals
   noecho();
@@ -157,7 +161,7 @@ TerminalConsole::Session::Session(const termios& shellModes) {
   nodelay(stdscr, TRUE);
   curs_set(0);
   setUpColors();
-  TerminalSignals::armEmergencyExit(shellModes, findTerminalResetText());
+  TerminalSignals::armEmergencyExit(shellModes, resetText);
 }
 
 // From here on signals wait for the program's end; curses restores the terminal itself.
@@ -175,11 +179,11 @@ void TerminalConsole::Session::setUpColors() {
   // Only with back_color_erase can a clear leave the black that the game's cells stand on.
   clearsToBlack_ = tigetflag("bce") > 0;
   for (short index = 0; index < 16; ++index) {
-    const TerminalColor color = mapColor(index, terminalColors_);
-    if (color.cursesColor >= 0) init_pair(static_cast<short>(index + 1), color.cursesColor, COLOR_BLACK);
+    const TerminalColor color = mapColor(index, paletteDepth(terminalColors_));
+    if (color.value >= 0) init_pair(static_cast<short>(index + 1), static_cast<short>(color.value), COLOR_BLACK);
   }
   blank_.pair = kBlankColor + 1;
-  blank_.attributes = mapColor(kBlankColor, terminalColors_).bold ? A_BOLD : A_NORMAL;
+  blank_.attributes = mapColor(kBlankColor, paletteDepth(terminalColors_)).isBold ? A_BOLD : A_NORMAL;
   // There curses clears in the window's background: made the blank, a clear leaves exactly the
   // blanks of the next frame, and only its other cells are sent. (A bold background would be
   // added to every cell written, so the bold blank of 8 colours stays out of it; elsewhere
@@ -302,8 +306,8 @@ void TerminalConsole::Session::parkCursor() {
 TerminalConsole::Session::Look TerminalConsole::Session::lookOf(const Cell& cell) const {
   Look look;
   if (terminalColors_ > 0) {
-    const TerminalColor color = mapColor(cell.foreground, terminalColors_);
-    look.attributes = color.bold ? A_BOLD : A_NORMAL;
+    const TerminalColor color = mapColor(cell.foreground, paletteDepth(terminalColors_));
+    look.attributes = color.isBold ? A_BOLD : A_NORMAL;
     look.pair = static_cast<short>(cell.foreground + 1);
   }
   // Control characters would show as two cells (^X); the game writes none.
@@ -445,11 +449,11 @@ void TerminalConsole::Session::waitForRoom() {
 }
 
 TerminalConsole::TerminalConsole() {
-  requireUsableTerminal();
+  const std::string resetText = requireUsableTerminal();
   chooseLocale();
   termios shellModes{};
   tcgetattr(STDIN_FILENO, &shellModes);
-  session_ = std::make_unique<Session>(shellModes);
+  session_ = std::make_unique<Session>(shellModes, resetText);
 }
 
 TerminalConsole::~TerminalConsole() = default;
