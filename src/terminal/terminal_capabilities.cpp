@@ -154,7 +154,9 @@ TerminalCapabilities TerminalCapabilities::load(const std::string& type) {
   return caps;
 }
 
-std::string TerminalCapabilities::enterText() const { return enterAlternateScreen + hideCursor; }
+std::string TerminalCapabilities::enterText() const {
+  return enterAlternateScreen + hideCursor;
+}
 
 std::string TerminalCapabilities::resetText() const {
   // Plain attributes first, so that the erase leaves the terminal's own background.
@@ -166,9 +168,17 @@ const std::string& TerminalCapabilities::moveTo(int row, int column) const {
   return pick(cursorAddresses, (row - 1) * kColumns + column);
 }
 
-const std::string& TerminalCapabilities::moveToColumn(int column) const { return pick(columnAddresses, column); }
-const std::string& TerminalCapabilities::moveToRow(int row) const { return pick(rowAddresses, row); }
-const std::string& TerminalCapabilities::moveRight(int distance) const { return pick(cursorRights, distance); }
-const std::string& TerminalCapabilities::eraseRight(int count) const { return pick(eraseCharacters, count); }
+const std::string& TerminalCapabilities::moveToColumn(int column) const {
+  return pick(columnAddresses, column);
+}
+const std::string& TerminalCapabilities::moveToRow(int row) const {
+  return pick(rowAddresses, row);
+}
+const std::string& TerminalCapabilities::moveRight(int distance) const {
+  return pick(cursorRights, distance);
+}
+const std::string& TerminalCapabilities::eraseRight(int count) const {
+  return pick(eraseCharacters, count);
+}
 
 }  // namespace zarnovik

@@ -9,19 +9,24 @@ namespace zarnovik {
 namespace {
 
 std::uint32_t rgbOf(const VTermColor& color) {
-  return static_cast<std::uint32_t>(color.rgb.red) << 16U | static_cast<std::uint32_t>(color.rgb.green) << 8U |
-         color.rgb.blue;
+  return static_cast<std::uint32_t>(color.rgb.red) << 16U |
+         static_cast<std::uint32_t>(color.rgb.green) << 8U | color.rgb.blue;
 }
 
 }  // namespace
 
 EmulatedTerminal::EmulatedTerminal(int rows, int columns)
-    : terminal_(vterm_new(rows, columns)), screen_(vterm_obtain_screen(terminal_)), rows_(rows), columns_(columns) {
+    : terminal_(vterm_new(rows, columns)),
+      screen_(vterm_obtain_screen(terminal_)),
+      rows_(rows),
+      columns_(columns) {
   vterm_set_utf8(terminal_, 1);
   vterm_screen_reset(screen_, 1);
 }
 
-EmulatedTerminal::~EmulatedTerminal() { vterm_free(terminal_); }
+EmulatedTerminal::~EmulatedTerminal() {
+  vterm_free(terminal_);
+}
 
 void EmulatedTerminal::write(std::string_view bytes) {
   // libvterm 0.1 takes the empty colour-space field of the ITU form that xterm-direct sends

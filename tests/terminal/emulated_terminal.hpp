@@ -14,8 +14,8 @@ namespace zarnovik {
 struct EmulatedCell {
   char32_t character = U' ';
   bool hasDefaultForeground = true;
-  int paletteIndex = -1;   // the foreground's palette number; -1 when it is not one
-  std::uint32_t rgb = 0;   // the foreground as the emulator paints it
+  int paletteIndex = -1;  // the foreground's palette number; -1 when it is not one
+  std::uint32_t rgb = 0;  // the foreground as the emulator paints it
   bool isBold = false;
   bool isBackgroundBlack = false;  // set to black, not the terminal's default
   bool hasDefaultBackground = true;

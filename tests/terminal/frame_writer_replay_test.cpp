@@ -104,17 +104,19 @@ std::string findDifference(const EmulatedTerminal& terminal, const ScreenBuffer&
       const EmulatedCell shown = terminal.cell(shownRow, column);
       const std::string at = "screen cell " + std::to_string(row) + "," + std::to_string(column) + ": ";
       if (shown.character != static_cast<char32_t>(wanted.character)) {
-        return at + "shows '" + std::string(1, static_cast<char>(shown.character)) + "' for '" + wanted.character +
-               "'";
+        return at + "shows '" + std::string(1, static_cast<char>(shown.character)) + "' for '" +
+               wanted.character + "'";
       }
       if (caps.hasColors() && !shown.isBackgroundBlack) return at + "background not black";
-      if (!caps.hasColors() && !shown.hasDefaultBackground) return at + "a background on a terminal without colour";
+      if (!caps.hasColors() && !shown.hasDefaultBackground)
+        return at + "a background on a terminal without colour";
       if (wanted.character == ' ') continue;
       const TerminalColor color = mapColor(wanted.foreground, caps.colorDepth);
       const std::string colorName = "colour " + std::to_string(wanted.foreground);
       switch (caps.colorDepth) {
         case ColorDepth::None:
-          if (!shown.hasDefaultForeground || shown.isBold) return at + "coloured on a terminal without colour";
+          if (!shown.hasDefaultForeground || shown.isBold)
+            return at + "coloured on a terminal without colour";
           break;
         case ColorDepth::Eight:
         case ColorDepth::Palette:
@@ -124,7 +126,8 @@ std::string findDifference(const EmulatedTerminal& terminal, const ScreenBuffer&
           if (shown.isBold != color.isBold) return at + colorName + (shown.isBold ? " bold" : " not bold");
           break;
         case ColorDepth::Direct:
-          if (shown.rgb != rgbOf(wanted.foreground)) return at + colorName + " shown as RGB " + std::to_string(shown.rgb);
+          if (shown.rgb != rgbOf(wanted.foreground))
+            return at + colorName + " shown as RGB " + std::to_string(shown.rgb);
           if (shown.isBold) return at + "bold";
           break;
       }
@@ -137,8 +140,8 @@ std::string findCursorDifference(const EmulatedTerminal& terminal, const ShownTe
   if (!shown.cursor.has_value()) return {};
   if (terminal.cursorRow() == shown.cursor->row && terminal.cursorColumn() == shown.cursor->column) return {};
   return "the writer takes the cursor to be at " + std::to_string(shown.cursor->row) + "," +
-         std::to_string(shown.cursor->column) + ", the terminal has it at " + std::to_string(terminal.cursorRow()) +
-         "," + std::to_string(terminal.cursorColumn());
+         std::to_string(shown.cursor->column) + ", the terminal has it at " +
+         std::to_string(terminal.cursorRow()) + "," + std::to_string(terminal.cursorColumn());
 }
 
 TEST(FrameWriterReplayTest, BytesTurnTheShownFrameIntoTheNextOnEveryKind) {
@@ -155,10 +158,12 @@ TEST(FrameWriterReplayTest, BytesTurnTheShownFrameIntoTheNextOnEveryKind) {
       terminal.write(maker.makeLeftovers());
       ShownTerminal shown;
       terminal.write(writeFrame(shown, first, terminalRows, caps));
-      ASSERT_EQ(findDifference(terminal, first, terminalRows, caps), "") << "first frame\n" << terminal.dump();
+      ASSERT_EQ(findDifference(terminal, first, terminalRows, caps), "") << "first frame\n"
+                                                                         << terminal.dump();
       ASSERT_EQ(findCursorDifference(terminal, shown), "");
       terminal.write(writeFrame(shown, second, terminalRows, caps));
-      ASSERT_EQ(findDifference(terminal, second, terminalRows, caps), "") << "second frame\n" << terminal.dump();
+      ASSERT_EQ(findDifference(terminal, second, terminalRows, caps), "") << "second frame\n"
+                                                                          << terminal.dump();
       ASSERT_EQ(findCursorDifference(terminal, shown), "");
       ASSERT_EQ(writeFrame(shown, second, terminalRows, caps), "") << "the same frame again";
     }

@@ -12,7 +12,9 @@
 namespace zarnovik {
 namespace {
 
-bool hasPadding(const std::string& text) { return text.find("$<") != std::string::npos; }
+bool hasPadding(const std::string& text) {
+  return text.find("$<") != std::string::npos;
+}
 
 TEST(TerminalCapabilitiesTest, ReadsEveryKindWithoutPaddingMarks) {
   for (const TerminalKind& kind : kTerminalKinds) {
@@ -68,8 +70,9 @@ TEST(TerminalCapabilitiesTest, RefusesTypesTheGameCannotDrawOn) {
        "terminal type 'no-such-terminal' is not known to terminfo; set TERM to your terminal's type (for "
        "example xterm-256color)"},
       {"dumb", "terminal type 'dumb' cannot move the cursor, which the game needs"},
-      {"x\x1b]2;t\x07", "terminal type 'x?]2;t?' is not known to terminfo; set TERM to your terminal's type "
-                        "(for example xterm-256color)"},
+      {"x\x1b]2;t\x07",
+       "terminal type 'x?]2;t?' is not known to terminfo; set TERM to your terminal's type "
+       "(for example xterm-256color)"},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.type);

@@ -55,10 +55,12 @@ TEST(TerminalColorsTest, FindsTheDepthFromWhatTerminfoReports) {
     ColorDepth depth;
   };
   const DepthCase cases[] = {
-      {-1, false, ColorDepth::None},   {0, false, ColorDepth::None},      {2, false, ColorDepth::None},
-      {8, false, ColorDepth::Eight},   {15, false, ColorDepth::Eight},    {16, false, ColorDepth::Palette},
-      {88, false, ColorDepth::Palette}, {256, false, ColorDepth::Palette}, {256, true, ColorDepth::Direct},
-      {1 << 24, false, ColorDepth::Direct}, {1 << 24, true, ColorDepth::Direct},
+      {-1, false, ColorDepth::None},       {0, false, ColorDepth::None},
+      {2, false, ColorDepth::None},        {8, false, ColorDepth::Eight},
+      {15, false, ColorDepth::Eight},      {16, false, ColorDepth::Palette},
+      {88, false, ColorDepth::Palette},    {256, false, ColorDepth::Palette},
+      {256, true, ColorDepth::Direct},     {1 << 24, false, ColorDepth::Direct},
+      {1 << 24, true, ColorDepth::Direct},
   };
   for (const DepthCase& depthCase : cases) {
     SCOPED_TRACE(testing::Message() << depthCase.colors << (depthCase.hasRgb ? " with RGB" : ""));
