@@ -123,15 +123,20 @@ class Painter {
       return best;
     }
     if (from.column == column) consider(caps_->moveToRow(row));
-    if (row == from.row + 1 && !caps_->carriageReturn.empty() && !caps_->cursorDown.empty()) {
+    if (row > from.row && !caps_->carriageReturn.empty() && !caps_->cursorDown.empty()) {
       // cr before cud1: cud1 may be a newline that the terminal's output modes also take
       // back to the first column, or may not; after both the cursor is in column 1 either way.
-      const std::string down = caps_->carriageReturn + caps_->cursorDown;
-      if (column == 1) {
-        consider(down);
-      } else {
-        const std::string across = horizontalMove(1, column);
-        if (!across.empty()) consider(down + across);
+      // A few rows down at most: a cursor address is never longer than that.
+      constexpr int kMostRowsDown = 6;
+      if (row - from.row <= kMostRowsDown) {
+        std::string down = caps_->carriageReturn;
+        for (int r = from.row; r < row; ++r) down += caps_->cursorDown;
+        if (column == 1) {
+          consider(down);
+        } else {
+          const std::string across = horizontalMove(1, column);
+          if (!across.empty()) consider(down + across);
+        }
       }
     }
     return best;
@@ -144,6 +149,9 @@ class Painter {
     };
     if (column == 1) consider(caps_->carriageReturn);
     if (column > fromColumn) consider(caps_->moveRight(column - fromColumn));
+    if (column > 1 && column < fromColumn && !caps_->carriageReturn.empty() &&
+        !caps_->moveRight(column - 1).empty())
+      consider(caps_->carriageReturn + caps_->moveRight(column - 1));
     return best;
   }
 
@@ -169,8 +177,8 @@ class Painter {
 };
 
 // Paints the changed cells of one screen row on its terminal row, and records them as shown.
-void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, int screenRow, int terminalRow,
-              bool skipLastCell) {
+void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, int screenRow,
+              int terminalRow, bool skipLastCell) {
   const TerminalCapabilities& caps = painter.caps();
   const bool hasColors = caps.hasColors();
   std::array<Cell, kScreenColumns> nextRow;
@@ -180,7 +188,9 @@ void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, 
     return !looksSame(shown.cells[Position{screenRow, column}], nextRow[static_cast<std::size_t>(column - 1)],
                       hasColors);
   };
-  const auto nextCell = [&](int column) -> const Cell& { return nextRow[static_cast<std::size_t>(column - 1)]; };
+  const auto nextCell = [&](int column) -> const Cell& {
+    return nextRow[static_cast<std::size_t>(column - 1)];
+  };
   const int lastColumn = skipLastCell ? kScreenColumns - 1 : kScreenColumns;
   // Erasing is for a terminal that erases to the black the cells stand on.
   const bool canErase = caps.erasesInBackground || !hasColors;
@@ -230,8 +240,12 @@ void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, 
       case Way::Spaces:
         for (int c = column; c <= lastChanged; ++c) painter.put(nextCell(c));
         break;
-      case Way::Erase: painter.eraseRight(count); break;
-      case Way::EraseLine: painter.eraseLineEnd(); break;
+      case Way::Erase:
+        painter.eraseRight(count);
+        break;
+      case Way::EraseLine:
+        painter.eraseLineEnd();
+        break;
     }
     const int erasedTo = way == Way::EraseLine ? kScreenColumns : lastChanged;
     for (int c = column; c <= erasedTo; ++c) shown.cells[Position{screenRow, c}] = nextCell(c);

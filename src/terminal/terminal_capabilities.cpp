@@ -133,21 +133,30 @@ const std::string& pick(const std::vector<std::string>& values, int oneBased) {
 }  // namespace
 
 TerminalCapabilities TerminalCapabilities::load(const std::string& type) {
+  // Whatever terminal terminfo was set up for before is put back, so that nothing of the
+  // lookup remains.
+  TERMINAL* const previous = cur_term;
   openEntry(type);
+  const auto closeEntry = [previous] {
+    del_curterm(cur_term);
+    set_curterm(previous);
+  };
   TerminalCapabilities caps;
   caps.type = type;
   readEntry(caps);
   if (caps.cursorAddressTemplate.empty()) {
-    del_curterm(cur_term);
+    closeEntry();
     throw TerminalUnavailable("terminal type '" + showPrintable(type) +
                               "' cannot move the cursor, which the game needs");
   }
   expandEntry(caps);
-  del_curterm(cur_term);
+  closeEntry();
   return caps;
 }
 
-std::string TerminalCapabilities::enterText() const { return enterAlternateScreen + hideCursor; }
+std::string TerminalCapabilities::enterText() const {
+  return enterAlternateScreen + hideCursor;
+}
 
 std::string TerminalCapabilities::resetText() const {
   // Plain attributes first, so that the erase leaves the terminal's own background.
@@ -159,9 +168,17 @@ const std::string& TerminalCapabilities::moveTo(int row, int column) const {
   return pick(cursorAddresses, (row - 1) * kColumns + column);
 }
 
-const std::string& TerminalCapabilities::moveToColumn(int column) const { return pick(columnAddresses, column); }
-const std::string& TerminalCapabilities::moveToRow(int row) const { return pick(rowAddresses, row); }
-const std::string& TerminalCapabilities::moveRight(int distance) const { return pick(cursorRights, distance); }
-const std::string& TerminalCapabilities::eraseRight(int count) const { return pick(eraseCharacters, count); }
+const std::string& TerminalCapabilities::moveToColumn(int column) const {
+  return pick(columnAddresses, column);
+}
+const std::string& TerminalCapabilities::moveToRow(int row) const {
+  return pick(rowAddresses, row);
+}
+const std::string& TerminalCapabilities::moveRight(int distance) const {
+  return pick(cursorRights, distance);
+}
+const std::string& TerminalCapabilities::eraseRight(int count) const {
+  return pick(eraseCharacters, count);
+}
 
 }  // namespace zarnovik

@@ -40,13 +40,13 @@ struct TerminalCapabilities {
   std::string cursorHome;            // home
 
   // The parameterised strings as templates (for tiparm), kept for whoever needs another value.
-  std::string cursorAddressTemplate;  // cup
-  std::string columnAddressTemplate;  // hpa
-  std::string rowAddressTemplate;     // vpa
-  std::string cursorRightTemplate;    // cuf
+  std::string cursorAddressTemplate;    // cup
+  std::string columnAddressTemplate;    // hpa
+  std::string rowAddressTemplate;       // vpa
+  std::string cursorRightTemplate;      // cuf
   std::string eraseCharactersTemplate;  // ech
-  std::string foregroundTemplate;     // setaf
-  std::string backgroundTemplate;     // setab
+  std::string foregroundTemplate;       // setaf
+  std::string backgroundTemplate;       // setab
 
   // Expanded for every value the 80 x 25 screen can need; a vector is empty where the type
   // lacks the capability. Rows and columns count from 1.

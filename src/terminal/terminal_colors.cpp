@@ -31,14 +31,20 @@ TerminalColor mapColor(int index, ColorDepth depth) {
   const int base = kAnsiBase[static_cast<unsigned>(clipped & 7)];
   const bool isBright = clipped >= 8;
   switch (depth) {
-    case ColorDepth::None: return {};
-    case ColorDepth::Eight: return {base, isBright};
-    case ColorDepth::Palette: return {base + (isBright ? 8 : 0), false};
-    case ColorDepth::Direct: return {static_cast<int>(rgbOf(clipped)), false};
+    case ColorDepth::None:
+      return {};
+    case ColorDepth::Eight:
+      return {base, isBright};
+    case ColorDepth::Palette:
+      return {base + (isBright ? 8 : 0), false};
+    case ColorDepth::Direct:
+      return {static_cast<int>(rgbOf(clipped)), false};
   }
   return {};
 }
 
-std::uint32_t rgbOf(int index) { return kRgb[static_cast<unsigned>(index & 15)]; }
+std::uint32_t rgbOf(int index) {
+  return kRgb[static_cast<unsigned>(index & 15)];
+}
 
 }  // namespace zarnovik
