@@ -104,7 +104,8 @@ TerminalConsole::Session::~Session() {
 
 void TerminalConsole::Session::takeOver() {
   modes_.enter();
-  output_.send(capabilities_.enterText());
+  // Sent with the first frame, in its write.
+  output_.queue(capabilities_.enterText());
   shown_ = ShownTerminal{};
 }
 
@@ -122,7 +123,7 @@ void TerminalConsole::Session::present(const ScreenBuffer& screen) {
   if (!isPlayable(size_)) waitForRoom();
   // The terminal has not yet taken the last frame: this one is skipped, and the next one is
   // written against what it was sent.
-  if (!output_.flush()) return;
+  if (output_.isBlocked() && !output_.flush()) return;
   std::string bytes = writeFrame(shown_, screen, size_.rows, capabilities_);
   if (bytes.empty()) return;
   parkCursor(bytes);
@@ -152,7 +153,7 @@ void TerminalConsole::Session::sleepUntil(Clock::time_point wakeTime) {
   const timespec deadline = toTimespec(wakeTime);
   while (true) {
     handleSignals();
-    if (output_.hasPending()) {
+    if (output_.isBlocked()) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wakeTime - Clock::now());
       if (left.count() <= 0) break;
       output_.waitForRoom(left);

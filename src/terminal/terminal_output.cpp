@@ -45,6 +45,7 @@ bool TerminalOutput::writePending() {
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      blocked_ = true;
       return true;
     } else {
       return false;
@@ -52,6 +53,7 @@ bool TerminalOutput::writePending() {
   }
   pending_.clear();
   sentOfPending_ = 0;
+  blocked_ = false;
   return true;
 }
 
@@ -76,6 +78,7 @@ void TerminalOutput::sendBefore(std::string_view bytes, std::chrono::millisecond
   }
   pending_.clear();
   sentOfPending_ = 0;
+  blocked_ = false;
 }
 
 void TerminalOutput::waitForRoom(std::chrono::milliseconds timeout) const {

@@ -23,8 +23,11 @@ class TerminalOutput {
   TerminalOutput& operator=(TerminalOutput&&) = delete;
 
   [[nodiscard]] int fd() const { return fd_; }
-  [[nodiscard]] bool hasPending() const { return !pending_.empty(); }
+  // Whether the terminal has not yet taken all that was sent.
+  [[nodiscard]] bool isBlocked() const { return blocked_; }
 
+  // Keeps the bytes for the next send, so that they go out in its write.
+  void queue(std::string_view bytes) { pending_.append(bytes); }
   // Queues the bytes behind what waits and writes as much as the terminal takes now: one
   // write when it has room for all. Returns whether nothing waits any more. Throws
   // ProgramEnd with the hang-up status when the terminal is gone.
@@ -45,6 +48,7 @@ class TerminalOutput {
   int restoreFlags_ = -1;  // standard output's flags, when fd_ is standard output
   std::string pending_;
   std::size_t sentOfPending_ = 0;
+  bool blocked_ = false;
 };
 
 }  // namespace zarnovik
