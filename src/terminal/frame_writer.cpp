@@ -93,7 +93,9 @@ class Painter {
   // Writes the cell where the cursor stands.
   void put(const Cell& cell) {
     if (cell.character != ' ') setForeground(cell.foreground);
-    out_->push_back(cell.character);
+    // ASCII only, whatever the locale: anything else would take another width, or act.
+    const bool printable = cell.character >= 0x20 && cell.character < 0x7F;
+    out_->push_back(printable ? cell.character : '?');
     // Past the last column the cursor waits to wrap, or has wrapped: either way the next
     // move must not start from a guess.
     if (cursor_.has_value() && cursor_->column < kScreenColumns) {
