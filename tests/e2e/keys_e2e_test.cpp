@@ -123,12 +123,12 @@ TEST_P(KeyE2eTest, StartsAGameFromTheTitleAndPassesExactlyOneTurnInPlay) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyE2eTest, testing::ValuesIn(kKeyCases), CaseName());
 
-// Curses on its own waits a whole second for the rest of a sequence that never comes; the
-// game's own short wait keeps Esc within its frame. The bound lies between the two, with room
-// for a loaded machine.
+// Terminal libraries wait a whole second by default for the rest of a sequence that never
+// comes; the game's own short wait keeps Esc within its frame. The bound lies between the
+// two, with room for a loaded machine.
 constexpr auto kEscBound = 600ms;
 
-TEST(EscE2eTest, EndsPlayWellWithinCursesOwnEscapeDelay) {
+TEST(EscE2eTest, EndsPlayWellWithinTheUsualEscapeDelay) {
   TerminalSession session;
   ASSERT_TRUE(startPlaying(session)) << session.screenDump();
   session.sendBytes("\x1b");
