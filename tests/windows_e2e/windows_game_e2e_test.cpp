@@ -1,0 +1,195 @@
+// zarnovik.exe under wine in a pseudo-terminal, read through the driver: the title exact in
+// characters, keys that move the Q, Esc's prompt and the key that ends the game, Ctrl+C, the
+// 80 x 24 window, the size notice, and the command line answered as the terminal build does.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/size_notice.hpp"
+#include "core/game_state.hpp"
+#include "driver/screen_reader.hpp"
+#include "e2e/e2e_checks.hpp"
+#include "flow/program_flow.hpp"
+#include "headless/headless_console.hpp"
+#include "screens/title_screen.hpp"
+#include "windows_e2e/windows_game.hpp"
+
+namespace zarnovik::e2e {
+namespace {
+
+using driver::ExitStatus;
+using driver::TerminalSession;
+using driver::TerminalSetup;
+
+class WineEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { startWine(); }
+};
+const ::testing::Environment* const kWine = ::testing::AddGlobalTestEnvironment(new WineEnvironment);
+
+// wine starts slower than the game: the first frame may take seconds on a loaded machine.
+constexpr std::chrono::milliseconds kWinePatience = std::chrono::seconds(30);
+
+// The title screen as the headless console draws it, row by row.
+std::vector<std::string> expectedTitleRows() {
+  HeadlessConsole console;
+  GameState state;
+  startUp(state, console);
+  drawTitleScreen(state, console);
+  std::vector<std::string> rows;
+  for (int row = 1; row <= kScreenRows; ++row) rows.push_back(console.screen().rowText(row));
+  return rows;
+}
+
+// Every row the window has, to the last character; a window of 24 rows leaves row 24 out.
+bool showsTitleExactly(const TerminalSession& session, const std::vector<std::string>& expected) {
+  for (int row = 1; row <= std::min(session.rows(), 23); ++row) {
+    if (session.rowText(row).substr(0, kScreenColumns) != expected[static_cast<std::size_t>(row - 1)])
+      return false;
+  }
+  return true;
+}
+
+bool showsEndPromptOn(const TerminalSession& session, int row) {
+  return session.rowText(row).starts_with("Press any key to continue");
+}
+
+bool showsPlay(const TerminalSession& session) {
+  return session.rowText(1).substr(0, kScreenColumns) == std::string(kScreenColumns, '#') &&
+         session.rowText(23).substr(2, 9) == " Energy =" && driver::findPlayer(session).has_value();
+}
+
+void startGame(TerminalSession& session) {
+  ASSERT_TRUE(session.waitForText(8, 35, "Hit Any Key", kWinePatience)) << session.screenDump();
+  session.sendBytes("g");
+  ASSERT_TRUE(session.waitUntil([&] { return showsPlay(session); })) << session.screenDump();
+}
+
+void expectExit(TerminalSession& session, int status) {
+  const std::optional<ExitStatus> exit = session.waitForExit(kWinePatience);
+  ASSERT_TRUE(exit.has_value()) << session.screenDump();
+  EXPECT_EQ(exit->shellStatus(), status) << exit->describe() << "\n" << session.errorPipeText();
+}
+
+TEST(WindowsGameE2eTest, ShowsTheTitleExactly) {
+  const std::vector<std::string> expected = expectedTitleRows();
+  TerminalSession session(windowsGameSetup());
+  EXPECT_TRUE(session.waitUntil([&] { return showsTitleExactly(session, expected); }, kWinePatience))
+      << session.screenDump();
+}
+
+// A chaser next to the player may end the level in the first turn: then another board is tried.
+TEST(WindowsGameE2eTest, DigitsMoveTheQ) {
+  struct Move {
+    const char* key;
+    int rowStep;
+    int columnStep;
+  };
+  const Move moves[] = {{"6", 0, 1}, {"4", 0, -1}, {"2", 1, 0}, {"8", -1, 0}, {"9", -1, 1}, {"1", 1, -1}};
+  TerminalSession session(windowsGameSetup());
+  startGame(session);
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.key);
+    bool moved = false;
+    for (int attempt = 0; attempt < 6 && !moved; ++attempt) {
+      if (!showsPlay(session) || driver::shownLevelEnd(session) != driver::LevelEnd::None) {
+        session.sendBytes("g");
+        ASSERT_TRUE(session.waitUntil([&] {
+          return showsPlay(session) && driver::shownLevelEnd(session) == driver::LevelEnd::None;
+        })) << session.screenDump();
+      }
+      const Position before = *driver::findPlayer(session);
+      const Position after{before.row + move.rowStep, before.column + move.columnStep};
+      session.sendBytes(move.key);
+      session.waitUntil([&] {
+        return driver::findPlayer(session) == after ||
+               driver::shownLevelEnd(session) != driver::LevelEnd::None;
+      });
+      moved =
+          driver::findPlayer(session) == after && driver::shownLevelEnd(session) == driver::LevelEnd::None;
+    }
+    EXPECT_TRUE(moved) << session.screenDump();
+  }
+}
+
+TEST(WindowsGameE2eTest, EscShowsThePromptAndAKeyEndsWithStatus0) {
+  TerminalSession session(windowsGameSetup());
+  startGame(session);
+  session.sendBytes("\x1b");
+  ASSERT_TRUE(session.waitUntil([&] { return showsEndPromptOn(session, 25); })) << session.screenDump();
+  session.sendBytes("y");
+  expectExit(session, 0);
+}
+
+TEST(WindowsGameE2eTest, CtrlCEndsWithStatus130) {
+  TerminalSession session(windowsGameSetup());
+  startGame(session);
+  session.sendBytes("\x03");
+  expectExit(session, 130);
+}
+
+// The game never writes row 24: the end prompt of row 25 shows there.
+TEST(WindowsGameE2eTest, PlaysIn80x24WithThePromptOnTheLastRow) {
+  TerminalSetup setup = windowsGameSetup();
+  setup.rows = 24;
+  const std::vector<std::string> expected = expectedTitleRows();
+  TerminalSession session(setup);
+  ASSERT_TRUE(session.waitUntil([&] { return showsTitleExactly(session, expected); }, kWinePatience))
+      << session.screenDump();
+  session.sendBytes("\x1b");
+  ASSERT_TRUE(session.waitUntil([&] { return showsEndPromptOn(session, 24); })) << session.screenDump();
+  session.sendBytes("y");
+  expectExit(session, 0);
+}
+
+TEST(WindowsGameE2eTest, ASmallerWindowShowsTheSizeNoticeAndEscEndsIt) {
+  TerminalSetup setup = windowsGameSetup();
+  setup.rows = 20;
+  setup.columns = 60;
+  std::string notice;
+  for (const std::string& line : sizeNoticeLines(60, 20, 80, 24))
+    notice += (notice.empty() ? "" : " ") + line;
+  TerminalSession session(setup);
+  EXPECT_TRUE(session.waitUntil([&] { return screenProse(session).find(notice) != std::string::npos; },
+                                kWinePatience))
+      << "expected: " << notice << "\n"
+      << session.screenDump();
+  session.sendBytes("\x1b");
+  expectExit(session, 0);
+}
+
+// What the terminal build writes for the same arguments, where, and its status.
+struct CommandLineAnswer {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+CommandLineAnswer answerOf(TerminalSetup setup) {
+  setup.input = driver::Stream::DevNull;
+  setup.output = driver::Stream::Pipe;
+  setup.errors = driver::Stream::Pipe;
+  TerminalSession session(setup);
+  const std::optional<ExitStatus> exit = session.waitForExit(kWinePatience);
+  return {session.outputPipeText(), session.errorPipeText(), exit ? exit->shellStatus() : -1};
+}
+
+TEST(WindowsGameE2eTest, AnswersTheCommandLineAsTheTerminalBuildDoes) {
+  const std::vector<std::vector<std::string>> argumentLists = {
+      {"--help"}, {"-h"}, {"--version"}, {"--colour"}, {"extra"}, {"--help", "--version"}};
+  for (const std::vector<std::string>& arguments : argumentLists) {
+    SCOPED_TRACE(arguments.front() + (arguments.size() > 1 ? " ..." : ""));
+    TerminalSetup native;
+    native.arguments = arguments;
+    const CommandLineAnswer expected = answerOf(native);
+    const CommandLineAnswer answer = answerOf(windowsGameSetup(arguments));
+    EXPECT_EQ(answer.out, expected.out);
+    EXPECT_EQ(answer.err, expected.err);
+    EXPECT_EQ(answer.status, expected.status);
+  }
+}
+
+}  // namespace
+}  // namespace zarnovik::e2e
