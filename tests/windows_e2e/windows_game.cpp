@@ -1,5 +1,7 @@
 #include "windows_e2e/windows_game.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -41,5 +43,20 @@ void startWine() {
       "' '" + requiredVariable("ZARNOVIK_WINDOWS_GAME") + "' --version </dev/null >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("wine could not run " + command);
 }
+
+}  // namespace zarnovik::e2e
+
+namespace zarnovik::e2e {
+
+namespace {
+
+// Once before any test of the binary.
+class WineEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { startWine(); }
+};
+const ::testing::Environment* const kWine = ::testing::AddGlobalTestEnvironment(new WineEnvironment);
+
+}  // namespace
 
 }  // namespace zarnovik::e2e

@@ -3,6 +3,7 @@
 // 80 x 24 window, the size notice, and the command line answered as the terminal build does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,12 +23,6 @@ namespace {
 using driver::ExitStatus;
 using driver::TerminalSession;
 using driver::TerminalSetup;
-
-class WineEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { startWine(); }
-};
-const ::testing::Environment* const kWine = ::testing::AddGlobalTestEnvironment(new WineEnvironment);
 
 // wine starts slower than the game: the first frame may take seconds on a loaded machine.
 constexpr std::chrono::milliseconds kWinePatience = std::chrono::seconds(30);
@@ -67,6 +62,20 @@ void startGame(TerminalSession& session) {
   ASSERT_TRUE(session.waitUntil([&] { return showsPlay(session); })) << session.screenDump();
 }
 
+// After a level's end: the next level comes by itself, the title after a catch wants a key.
+// A key sent during the level's end would be lost, one too many would be the new board's turn.
+bool waitForNewBoard(TerminalSession& session) {
+  auto lastKeyAt = driver::Clock::now() - std::chrono::seconds(1);
+  return session.waitUntil([&] {
+    if (session.rowText(8).substr(34, 11) == "Hit Any Key" &&
+        driver::Clock::now() - lastKeyAt > std::chrono::milliseconds(500)) {
+      session.sendBytes("g");
+      lastKeyAt = driver::Clock::now();
+    }
+    return showsPlay(session) && driver::shownLevelEnd(session) == driver::LevelEnd::None;
+  });
+}
+
 void expectExit(TerminalSession& session, int status) {
   const std::optional<ExitStatus> exit = session.waitForExit(kWinePatience);
   ASSERT_TRUE(exit.has_value()) << session.screenDump();
@@ -94,14 +103,11 @@ TEST(WindowsGameE2eTest, DigitsMoveTheQ) {
     SCOPED_TRACE(move.key);
     bool moved = false;
     for (int attempt = 0; attempt < 6 && !moved; ++attempt) {
-      if (!showsPlay(session) || driver::shownLevelEnd(session) != driver::LevelEnd::None) {
-        session.sendBytes("g");
-        ASSERT_TRUE(session.waitUntil([&] {
-          return showsPlay(session) && driver::shownLevelEnd(session) == driver::LevelEnd::None;
-        })) << session.screenDump();
-      }
+      ASSERT_TRUE(waitForNewBoard(session)) << session.screenDump();
       const Position before = *driver::findPlayer(session);
-      const Position after{before.row + move.rowStep, before.column + move.columnStep};
+      // A step into a wall leaves that coordinate as it was.
+      const Position after{std::clamp(before.row + move.rowStep, 2, 22),
+                           std::clamp(before.column + move.columnStep, 2, 79)};
       session.sendBytes(move.key);
       session.waitUntil([&] {
         return driver::findPlayer(session) == after ||
