@@ -1,4 +1,4 @@
-# The Windows build's end-to-end tests run natively: the driver's pseudo-terminal and terminal
+# The Windows build's end-to-end tests, and scripts/bench-windows's measurements, run natively: the driver's pseudo-terminal and terminal
 # emulator are Linux's. They come from a native build of this same tree inside the Windows
 # build folder (host/), made with the host's compiler whenever the Windows build is, and run
 # from this ctest with the Windows programs named in their environment.
@@ -8,7 +8,7 @@ ExternalProject_Add(zarnovik_host_tests
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${ZARNOVIK_HOST_BUILD_DIR}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DZARNOVIK_BUILD_TESTS=ON -DZARNOVIK_WARNINGS_AS_ERRORS=${ZARNOVIK_WARNINGS_AS_ERRORS}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build ${ZARNOVIK_HOST_BUILD_DIR} --target windows_e2e_tests --parallel 8
+  BUILD_COMMAND ${CMAKE_COMMAND} --build ${ZARNOVIK_HOST_BUILD_DIR} --target windows_e2e_tests zarnovik_windows_measure --parallel 8
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD ON)

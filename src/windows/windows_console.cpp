@@ -25,6 +25,8 @@ namespace {
 constexpr std::wstring_view kTitle = L"Zarnovik";
 // How often the size notice looks at the window when no key or event wakes it.
 constexpr DWORD kNoticePollMs = 100;
+// Frames between two looks at the window's size: a tenth of a second.
+constexpr int kWindowReadFrames = 3;
 // Input records read in one frame at most: input that never stops (a flood, a runaway paste)
 // must not keep the game from its frames. What is left is read in the next frame.
 constexpr DWORD kMaxRecordsPerFrame = 4096;
@@ -94,6 +96,7 @@ class WindowsConsole::Session {
   SavedConsole saved_;
   FrameTimer timer_;
   SMALL_RECT window_{};
+  int framesSinceWindowRead_ = 0;
   bool repaintAll_ = true;
   bool presentedOnce_ = false;
   ScreenBuffer presented_;
@@ -133,6 +136,7 @@ void WindowsConsole::Session::endForControlEvent() {
 }
 
 void WindowsConsole::Session::adoptWindow() {
+  framesSinceWindowRead_ = 0;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(buffer_.handle, &info) == FALSE) return;
   const SMALL_RECT& now = info.srWindow;
@@ -145,7 +149,10 @@ void WindowsConsole::Session::adoptWindow() {
 
 void WindowsConsole::Session::present(const ScreenBuffer& screen) {
   endForControlEvent();
-  adoptWindow();
+  // Not every console reports a new size as a record (wine's behind a terminal does not), so
+  // the window is looked at every few frames too: soon enough for a player dragging its edge,
+  // and each look costs a round trip to the console host.
+  if (++framesSinceWindowRead_ >= kWindowReadFrames) adoptWindow();
   if (!isLargeEnough(windowColumns(), windowRows())) waitForRoom();
   if (!repaintAll_ && presentedOnce_ && screen.hasSameCells(presented_)) return;
   if (repaintAll_) {
@@ -236,8 +243,9 @@ void WindowsConsole::Session::gather(KeyQueue& keys) {
 void WindowsConsole::Session::readInput() {
   keys_.clear();
   // wine reads the terminal behind its console only while something waits on the input: a
-  // wait that returns at once is enough, and costs nothing on Windows.
-  WaitForSingleObject(saved_.input(), 0);
+  // wait that returns at once is enough, and costs nothing on Windows. Not signalled, the
+  // input holds no record.
+  if (WaitForSingleObject(saved_.input(), 0) != WAIT_OBJECT_0) return;
   DWORD readTotal = 0;
   while (readTotal < kMaxRecordsPerFrame) {
     DWORD waiting = 0;

@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "console/screen_buffer.hpp"
 #include "console/size_notice.hpp"
-#include "core/game_state.hpp"
 #include "driver/screen_reader.hpp"
+#include "driver/title_rows.hpp"
 #include "e2e/e2e_checks.hpp"
-#include "flow/program_flow.hpp"
-#include "headless/headless_console.hpp"
-#include "screens/title_screen.hpp"
 #include "windows_e2e/windows_game.hpp"
 
 namespace zarnovik::e2e {
@@ -26,26 +24,6 @@ using driver::TerminalSetup;
 
 // wine starts slower than the game: the first frame may take seconds on a loaded machine.
 constexpr std::chrono::milliseconds kWinePatience = std::chrono::seconds(30);
-
-// The title screen as the headless console draws it, row by row.
-std::vector<std::string> expectedTitleRows() {
-  HeadlessConsole console;
-  GameState state;
-  startUp(state, console);
-  drawTitleScreen(state, console);
-  std::vector<std::string> rows;
-  for (int row = 1; row <= kScreenRows; ++row) rows.push_back(console.screen().rowText(row));
-  return rows;
-}
-
-// Every row the window has, to the last character; a window of 24 rows leaves row 24 out.
-bool showsTitleExactly(const TerminalSession& session, const std::vector<std::string>& expected) {
-  for (int row = 1; row <= std::min(session.rows(), 23); ++row) {
-    if (session.rowText(row).substr(0, kScreenColumns) != expected[static_cast<std::size_t>(row - 1)])
-      return false;
-  }
-  return true;
-}
 
 bool showsEndPromptOn(const TerminalSession& session, int row) {
   return session.rowText(row).starts_with("Press any key to continue");
@@ -83,9 +61,9 @@ void expectExit(TerminalSession& session, int status) {
 }
 
 TEST(WindowsGameE2eTest, ShowsTheTitleExactly) {
-  const std::vector<std::string> expected = expectedTitleRows();
+  const std::vector<std::string> expected = driver::expectedTitleRows();
   TerminalSession session(windowsGameSetup());
-  EXPECT_TRUE(session.waitUntil([&] { return showsTitleExactly(session, expected); }, kWinePatience))
+  EXPECT_TRUE(session.waitUntil([&] { return driver::showsTitleRows(session, expected); }, kWinePatience))
       << session.screenDump();
 }
 
@@ -140,9 +118,9 @@ TEST(WindowsGameE2eTest, CtrlCEndsWithStatus130) {
 TEST(WindowsGameE2eTest, PlaysIn80x24WithThePromptOnTheLastRow) {
   TerminalSetup setup = windowsGameSetup();
   setup.rows = 24;
-  const std::vector<std::string> expected = expectedTitleRows();
+  const std::vector<std::string> expected = driver::expectedTitleRows();
   TerminalSession session(setup);
-  ASSERT_TRUE(session.waitUntil([&] { return showsTitleExactly(session, expected); }, kWinePatience))
+  ASSERT_TRUE(session.waitUntil([&] { return driver::showsTitleRows(session, expected); }, kWinePatience))
       << session.screenDump();
   session.sendBytes("\x1b");
   ASSERT_TRUE(session.waitUntil([&] { return showsEndPromptOn(session, 24); })) << session.screenDump();
