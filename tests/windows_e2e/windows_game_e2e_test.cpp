@@ -60,6 +60,16 @@ void expectExit(TerminalSession& session, int status) {
   EXPECT_EQ(exit->shellStatus(), status) << exit->describe() << "\n" << session.errorPipeText();
 }
 
+// What wine makes of the console given back, as the terminal sees it: echo and line mode on,
+// the cursor shown. (wine does not repaint the player's buffer when it is made active again:
+// the game's last picture stays on the terminal.)
+void expectTerminalModesBack(const TerminalSession& session) {
+  const termios modes = session.terminalModes();
+  EXPECT_NE(modes.c_lflag & ECHO, 0U) << "echo is off";
+  EXPECT_NE(modes.c_lflag & ICANON, 0U) << "line mode is off";
+  EXPECT_TRUE(session.cursorVisible()) << "the cursor stays hidden";
+}
+
 TEST(WindowsGameE2eTest, ShowsTheTitleExactly) {
   const std::vector<std::string> expected = driver::expectedTitleRows();
   TerminalSession session(windowsGameSetup());
@@ -105,6 +115,7 @@ TEST(WindowsGameE2eTest, EscShowsThePromptAndAKeyEndsWithStatus0) {
   ASSERT_TRUE(session.waitUntil([&] { return showsEndPromptOn(session, 25); })) << session.screenDump();
   session.sendBytes("y");
   expectExit(session, 0);
+  expectTerminalModesBack(session);
 }
 
 TEST(WindowsGameE2eTest, CtrlCEndsWithStatus130) {
@@ -112,6 +123,7 @@ TEST(WindowsGameE2eTest, CtrlCEndsWithStatus130) {
   startGame(session);
   session.sendBytes("\x03");
   expectExit(session, 130);
+  expectTerminalModesBack(session);
 }
 
 // The game never writes row 24: the end prompt of row 25 shows there.
