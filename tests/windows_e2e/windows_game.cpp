@@ -1,7 +1,5 @@
 #include "windows_e2e/windows_game.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -26,6 +24,9 @@ std::string windowsProgramPath(const char* variable) {
 }
 
 driver::TerminalSetup windowsProgramSetup(const char* variable, std::vector<std::string> arguments) {
+  // Once, before the first program starts.
+  static const bool wineStarted = (startWine(), true);
+  static_cast<void>(wineStarted);
   driver::TerminalSetup setup;
   setup.program = requiredVariable("ZARNOVIK_WINE_EMULATOR");
   setup.arguments = {requiredVariable("ZARNOVIK_WINE_PREFIX"), requiredVariable(variable)};
@@ -46,17 +47,3 @@ void startWine() {
 
 }  // namespace zarnovik::e2e
 
-namespace zarnovik::e2e {
-
-namespace {
-
-// Once before any test of the binary.
-class WineEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { startWine(); }
-};
-const ::testing::Environment* const kWine = ::testing::AddGlobalTestEnvironment(new WineEnvironment);
-
-}  // namespace
-
-}  // namespace zarnovik::e2e

@@ -10,7 +10,8 @@
 
 namespace zarnovik::e2e {
 
-// zarnovik.exe, and the Windows program of the build named by variable, with arguments.
+// zarnovik.exe, and the Windows program of the build named by variable, with arguments. The
+// first call starts wine (see startWine).
 driver::TerminalSetup windowsGameSetup(std::vector<std::string> arguments = {});
 driver::TerminalSetup windowsProgramSetup(const char* variable, std::vector<std::string> arguments);
 // The path that the environment variable names, for a program's argument.
