@@ -27,13 +27,12 @@ class SavedConsole {
 
  private:
   HANDLE input_;
-  HANDLE output_;
+  HANDLE output_ = INVALID_HANDLE_VALUE;
   DWORD inputMode_ = 0;
   CONSOLE_CURSOR_INFO cursor_{};
   UINT inputCodePage_ = 0;
   UINT outputCodePage_ = 0;
   std::wstring title_;
-  bool hasTitle_ = false;
 };
 
 }  // namespace zarnovik

@@ -4,7 +4,8 @@
 // character and NumLock state, press and release), and reads the game's cells back
 // (ReadConsoleOutputW). The keypad with NumLock on must move the Q or teleport it; with
 // NumLock off the same keys are no moves, so the Q stands while the turn passes; Esc without a
-// character (as wine sends it) brings the end prompt, and a key ends the game with status 0.
+// character (as wine sends it) brings the end prompt, and a key ends the game with status 0,
+// the console given back as it was: title, input mode, cursor, code page and screen buffer.
 // Exits 0 when every check held, 1 with a line for each failure on stderr. Runs under wine
 // here and unchanged on Windows.
 #include <windows.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -253,11 +255,63 @@ void dumpScreen() {
 
 }  // namespace
 
+// What the game must give back, as the driver left it before starting the game.
+struct ConsoleState {
+  std::wstring title;
+  DWORD inputMode = 0;
+  CONSOLE_CURSOR_INFO cursor{};
+  UINT outputCodePage = 0;
+  std::wstring firstRow;
+};
+
+constexpr std::wstring_view kMarker = L"the key driver's own screen";
+
+ConsoleState readConsoleState() {
+  ConsoleState state;
+  std::vector<wchar_t> title(1024, L'\0');
+  state.title.assign(title.data(), GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size())));
+  GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &state.inputMode);
+  GetConsoleCursorInfo(GetStdHandle(STD_OUTPUT_HANDLE), &state.cursor);
+  state.outputCodePage = GetConsoleOutputCP();
+  state.firstRow = readScreen()[0].substr(0, kMarker.size());
+  return state;
+}
+
+// A state of the console that the game changes everywhere, so that putting back anything
+// else would show.
+void prepareConsole() {
+  SetConsoleTitleW(L"key driver");
+  const CONSOLE_CURSOR_INFO cursor{50, TRUE};
+  SetConsoleCursorInfo(GetStdHandle(STD_OUTPUT_HANDLE), &cursor);
+  SetConsoleOutputCP(437);
+  DWORD written = 0;
+  WriteConsoleOutputCharacterW(GetStdHandle(STD_OUTPUT_HANDLE), kMarker.data(),
+                               static_cast<DWORD>(kMarker.size()), COORD{0, 0}, &written);
+}
+
+int compareConsoleState(const ConsoleState& before, const ConsoleState& after) {
+  int failures = 0;
+  const auto expect = [&](bool held, const char* what) {
+    if (held) return;
+    ++failures;
+    std::fprintf(stderr, "key_driver: %s was not given back\n", what);
+  };
+  expect(after.title == before.title, "the title");
+  expect(after.inputMode == before.inputMode, "the input mode");
+  expect(after.cursor.dwSize == before.cursor.dwSize && after.cursor.bVisible == before.cursor.bVisible,
+         "the cursor");
+  expect(after.outputCodePage == before.outputCodePage, "the output code page");
+  expect(after.firstRow == before.firstRow, "the screen buffer");
+  return failures;
+}
+
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {
     std::fputs("usage: key_driver GAME.exe\n", stderr);
     return 2;
   }
+  prepareConsole();
+  const ConsoleState before = readConsoleState();
   std::wstring commandLine = L"\"" + std::wstring(argv[1]) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -302,6 +356,7 @@ int wmain(int argc, wchar_t** argv) {
     ++failures;
     std::fprintf(stderr, "key_driver: the game ended with status %lu, not 0\n", status);
   }
+  failures += compareConsoleState(before, readConsoleState());
   CloseHandle(game.hThread);
   CloseHandle(game.hProcess);
   return failures == 0 ? 0 : 1;

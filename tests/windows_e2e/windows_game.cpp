@@ -46,4 +46,3 @@ void startWine() {
 }
 
 }  // namespace zarnovik::e2e
-

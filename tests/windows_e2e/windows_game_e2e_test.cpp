@@ -60,14 +60,15 @@ void expectExit(TerminalSession& session, int status) {
   EXPECT_EQ(exit->shellStatus(), status) << exit->describe() << "\n" << session.errorPipeText();
 }
 
-// What wine makes of the console given back, as the terminal sees it: echo and line mode on,
-// the cursor shown. (wine does not repaint the player's buffer when it is made active again:
-// the game's last picture stays on the terminal.)
-void expectTerminalModesBack(const TerminalSession& session) {
+// The console given back, as the terminal shows it through wine: echo and line mode on, the
+// cursor shown, and the player's buffer again, which wine starts empty.
+void expectConsoleGivenBack(TerminalSession& session) {
   const termios modes = session.terminalModes();
   EXPECT_NE(modes.c_lflag & ECHO, 0U) << "echo is off";
   EXPECT_NE(modes.c_lflag & ICANON, 0U) << "line mode is off";
   EXPECT_TRUE(session.cursorVisible()) << "the cursor stays hidden";
+  session.waitUntil([&] { return screenProse(session).empty(); });
+  EXPECT_EQ(screenProse(session), "") << "the game's buffer is still shown";
 }
 
 TEST(WindowsGameE2eTest, ShowsTheTitleExactly) {
@@ -75,6 +76,7 @@ TEST(WindowsGameE2eTest, ShowsTheTitleExactly) {
   TerminalSession session(windowsGameSetup());
   EXPECT_TRUE(session.waitUntil([&] { return driver::showsTitleRows(session, expected); }, kWinePatience))
       << session.screenDump();
+  EXPECT_EQ(session.windowTitle(), "Zarnovik");
 }
 
 // A chaser next to the player may end the level in the first turn: then another board is tried.
@@ -115,7 +117,9 @@ TEST(WindowsGameE2eTest, EscShowsThePromptAndAKeyEndsWithStatus0) {
   ASSERT_TRUE(session.waitUntil([&] { return showsEndPromptOn(session, 25); })) << session.screenDump();
   session.sendBytes("y");
   expectExit(session, 0);
-  expectTerminalModesBack(session);
+  expectConsoleGivenBack(session);
+  // wine's console has no title before the game sets its own.
+  EXPECT_EQ(session.windowTitle(), "");
 }
 
 TEST(WindowsGameE2eTest, CtrlCEndsWithStatus130) {
@@ -123,7 +127,7 @@ TEST(WindowsGameE2eTest, CtrlCEndsWithStatus130) {
   startGame(session);
   session.sendBytes("\x03");
   expectExit(session, 130);
-  expectTerminalModesBack(session);
+  expectConsoleGivenBack(session);
 }
 
 // The game never writes row 24: the end prompt of row 25 shows there.
