@@ -6,6 +6,8 @@
 // NumLock off the same keys are no moves, so the Q stands while the turn passes; Esc without a
 // character (as wine sends it) brings the end prompt, and a key ends the game with status 0,
 // the console given back as it was: title, input mode, cursor, code page and screen buffer.
+// Then a second game, ended by a Ctrl+C control event in play with status 130, the console
+// given back too.
 // Exits 0 when every check held, 1 with a line for each failure on stderr. Runs under wine
 // here and unchanged on Windows.
 #include <windows.h>
@@ -253,8 +255,6 @@ void dumpScreen() {
   for (const std::wstring& row : readScreen()) std::fprintf(stderr, "  |%ls|\n", row.c_str());
 }
 
-}  // namespace
-
 // What the game must give back, as the driver left it before starting the game.
 struct ConsoleState {
   std::wstring title;
@@ -290,10 +290,10 @@ void prepareConsole() {
 }
 
 int compareConsoleState(const ConsoleState& before, const ConsoleState& after) {
-  int failures = 0;
+  int differences = 0;
   const auto expect = [&](bool held, const char* what) {
     if (held) return;
-    ++failures;
+    ++differences;
     std::fprintf(stderr, "key_driver: %s was not given back\n", what);
   };
   expect(after.title == before.title, "the title");
@@ -302,31 +302,51 @@ int compareConsoleState(const ConsoleState& before, const ConsoleState& after) {
          "the cursor");
   expect(after.outputCodePage == before.outputCodePage, "the output code page");
   expect(after.firstRow == before.firstRow, "the screen buffer");
-  return failures;
+  return differences;
 }
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fputs("usage: key_driver GAME.exe\n", stderr);
-    return 2;
-  }
-  prepareConsole();
-  const ConsoleState before = readConsoleState();
-  std::wstring commandLine = L"\"" + std::wstring(argv[1]) + L"\"";
+int failures = 0;
+
+void fail(const std::string& what) {
+  ++failures;
+  std::fprintf(stderr, "key_driver: %s\n", what.c_str());
+  dumpScreen();
+}
+
+// The game, in this console.
+std::optional<PROCESS_INFORMATION> startGame(const wchar_t* path) {
+  std::wstring commandLine = L"\"" + std::wstring(path) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION game{};
-  if (CreateProcessW(argv[1], commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  if (CreateProcessW(path, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                      &game) == FALSE) {
-    std::fprintf(stderr, "key_driver: cannot start %ls (error %lu)\n", argv[1], GetLastError());
-    return 1;
+    fail("cannot start the game (error " + std::to_string(GetLastError()) + ")");
+    return std::nullopt;
   }
-  int failures = 0;
-  const auto fail = [&](const char* what) {
-    ++failures;
-    std::fprintf(stderr, "key_driver: %s\n", what);
-    dumpScreen();
-  };
+  return game;
+}
+
+// Its exit status, once it has ended, and the console given back as it was before.
+void expectEnd(const PROCESS_INFORMATION& game, DWORD expected, const ConsoleState& before) {
+  DWORD status = STILL_ACTIVE;
+  if (WaitForSingleObject(game.hProcess, static_cast<DWORD>(std::chrono::milliseconds(kPatience).count())) ==
+      WAIT_OBJECT_0) {
+    GetExitCodeProcess(game.hProcess, &status);
+  } else {
+    TerminateProcess(game.hProcess, 1);
+  }
+  if (status != expected) {
+    fail("the game ended with status " + std::to_string(status) + ", not " + std::to_string(expected));
+  }
+  failures += compareConsoleState(before, readConsoleState());
+  CloseHandle(game.hThread);
+  CloseHandle(game.hProcess);
+}
+
+void playKeys(const wchar_t* path, const ConsoleState& before) {
+  const std::optional<PROCESS_INFORMATION> game = startGame(path);
+  if (!game) return;
   if (!waitForScreen(showsTitle)) {
     fail("no title screen");
   } else {
@@ -334,7 +354,7 @@ int wmain(int argc, wchar_t** argv) {
     for (const auto& cases : {std::vector<KeyCase>(std::begin(kNumLockOn), std::end(kNumLockOn)),
                               std::vector<KeyCase>(std::begin(kNumLockOff), std::end(kNumLockOff))}) {
       for (const KeyCase& test : cases) {
-        if (!checkKey(test)) fail((std::string(test.key.name) + ": not what the key does").c_str());
+        if (!checkKey(test)) fail(std::string(test.key.name) + ": not what the key does");
       }
     }
     press({"Esc without a character", VK_ESCAPE, 0x01, 0, 0});
@@ -345,19 +365,36 @@ int wmain(int argc, wchar_t** argv) {
     }
     press(kAnyKey);
   }
-  DWORD status = STILL_ACTIVE;
-  if (WaitForSingleObject(game.hProcess, static_cast<DWORD>(std::chrono::milliseconds(kPatience).count())) ==
-      WAIT_OBJECT_0) {
-    GetExitCodeProcess(game.hProcess, &status);
+  expectEnd(*game, 0, before);
+}
+
+// Ctrl+C as a console control event, which reaches the game's handler as Ctrl+Break would (wine
+// delivers no Ctrl+Break here), ends the game in play with status 130.
+void interrupt(const wchar_t* path, const ConsoleState& before) {
+  const std::optional<PROCESS_INFORMATION> game = startGame(path);
+  if (!game) return;
+  if (!waitForScreen(showsTitle)) {
+    fail("no title screen");
   } else {
-    TerminateProcess(game.hProcess, 1);
+    press(kAnyKey);
+    if (!waitForScreen(showsPlay)) fail("no board");
+    // To every process of the console: the driver's own handler keeps the driver alive.
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
   }
-  if (status != 0) {
-    ++failures;
-    std::fprintf(stderr, "key_driver: the game ended with status %lu, not 0\n", status);
+  expectEnd(*game, 130, before);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) {
+    std::fputs("usage: key_driver GAME.exe\n", stderr);
+    return 2;
   }
-  failures += compareConsoleState(before, readConsoleState());
-  CloseHandle(game.hThread);
-  CloseHandle(game.hProcess);
+  SetConsoleCtrlHandler([](DWORD) -> BOOL { return TRUE; }, TRUE);
+  prepareConsole();
+  const ConsoleState before = readConsoleState();
+  playKeys(argv[1], before);
+  interrupt(argv[1], before);
   return failures == 0 ? 0 : 1;
 }
