@@ -45,6 +45,11 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZARNOVIK_CHANGE
 zarnovik_write_gzipped_file(${ZARNOVIK_CHANGELOG} ${PROJECT_BINARY_DIR}/doc/changelog.gz)
 
 install(TARGETS zarnovik RUNTIME DESTINATION ${ZARNOVIK_INSTALL_BINDIR} COMPONENT program)
+# Stripped as a player's copy should be, without `cmake --install --strip` (which strips it too).
+if(CMAKE_STRIP)
+  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ZARNOVIK_INSTALL_BINDIR}/$<TARGET_FILE_NAME:zarnovik>\")"
+          COMPONENT program)
+endif()
 install(TARGETS zarnovik RUNTIME DESTINATION games COMPONENT debian_program EXCLUDE_FROM_ALL)
 install(FILES ${ZARNOVIK_MANUAL_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT manual)
 install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz ${PROJECT_SOURCE_DIR}/doc/debian/copyright

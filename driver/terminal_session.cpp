@@ -226,6 +226,7 @@ void TerminalSession::forwardOutput(const char* bytes, std::size_t length, void*
 int TerminalSession::noteProperty(VTermProp property, VTermValue* value, void* user) {
   auto& session = *static_cast<TerminalSession*>(user);
   if (property == VTERM_PROP_CURSORVISIBLE) session.cursorVisible_ = value->boolean != 0;
+  if (property == VTERM_PROP_TITLE && value->string != nullptr) session.windowTitle_ = value->string;
   if (property == VTERM_PROP_ALTSCREEN) {
     session.alternateScreen_ = value->boolean != 0;
     session.everUsedAlternateScreen_ = session.everUsedAlternateScreen_ || session.alternateScreen_;

@@ -111,6 +111,8 @@ class TerminalSession {
   [[nodiscard]] std::pair<int, int> cursorPosition() const;
   [[nodiscard]] bool alternateScreen() const { return alternateScreen_; }
   [[nodiscard]] bool everUsedAlternateScreen() const { return everUsedAlternateScreen_; }
+  // The window title the program set last (OSC 0 or 2), as the emulator took it in.
+  [[nodiscard]] const std::string& windowTitle() const { return windowTitle_; }
 
   // Takes in what the program wrote so far, without waiting.
   void pump();
@@ -187,6 +189,7 @@ class TerminalSession {
   bool cursorVisible_ = true;
   bool alternateScreen_ = false;
   bool everUsedAlternateScreen_ = false;
+  std::string windowTitle_;
   std::string received_;
   std::vector<OutputChunk> chunks_;
   Clock::time_point startedAt_;

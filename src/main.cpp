@@ -2,7 +2,7 @@
 // default action ends a process ends it by that signal, once the terminal has been given back.
 #include <memory>
 
-#include "command_line.hpp"
+#include "cli/command_line.hpp"
 #include "flow/program_run.hpp"
 #include "terminal/terminal_console.hpp"
 #include "terminal/terminal_signals.hpp"

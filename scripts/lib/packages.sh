@@ -47,6 +47,11 @@ ensure_browser_tools() {
   command -v npm >/dev/null 2>&1 || ensure_packages npm
   npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error >/dev/null
 }
+# What the Windows build needs (preset windows, scripts/test, scripts/bench-windows): mingw-w64's
+# C++ compiler (both thread models; the build takes the posix one), GoogleTest's sources to
+# build with it, and wine to run the tests, 64-bit only. Its end-to-end tests also need the
+# test packages above.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64)
 # What scripts/fuzz needs on top of the build: clang, and its runtime with libFuzzer and the
 # sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -1,7 +1,7 @@
 // --help (or -h) and --version, written to stdout so that they can be piped, and for anything
 // else a line naming what was not understood, then the usage line. The version comes from the
 // CMake project through ZARNOVIK_VERSION.
-#include "command_line.hpp"
+#include "cli/command_line.hpp"
 
 #include <cstdio>
 #include <span>

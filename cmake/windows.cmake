@@ -1,0 +1,14 @@
+# The Windows build (preset windows, toolchain cmake/toolchains/mingw-w64.cmake). Every program
+# is linked statically, so that it needs none of mingw's DLLs: the game's zip holds the exe
+# alone, and wine runs the tests without a DLL path. The release exe is stripped as well.
+add_link_options(-static)
+if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+  add_link_options(-s)
+endif()
+
+# GoogleTest from Debian's sources (package googletest), built with mingw like everything else.
+function(zarnovik_add_windows_googletest)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endfunction()

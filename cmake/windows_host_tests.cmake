@@ -1,0 +1,25 @@
+# The Windows build's end-to-end tests, and scripts/bench-windows's measurements, run natively: the driver's pseudo-terminal and terminal
+# emulator are Linux's. They come from a native build of this same tree inside the Windows
+# build folder (host/), made with the host's compiler whenever the Windows build is, and run
+# from this ctest with the Windows programs named in their environment.
+include(ExternalProject)
+set(ZARNOVIK_HOST_BUILD_DIR ${PROJECT_BINARY_DIR}/host)
+ExternalProject_Add(zarnovik_host_tests
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${ZARNOVIK_HOST_BUILD_DIR}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DZARNOVIK_BUILD_TESTS=ON -DZARNOVIK_WARNINGS_AS_ERRORS=${ZARNOVIK_WARNINGS_AS_ERRORS}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build ${ZARNOVIK_HOST_BUILD_DIR} --target windows_e2e_tests zarnovik_windows_measure --parallel 8
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  USES_TERMINAL_BUILD ON)
+
+# The emulator of the toolchain file: its script, then the prefix.
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 ZARNOVIK_WINE_EMULATOR)
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 ZARNOVIK_WINE_PREFIX)
+function(zarnovik_add_host_test name filter)
+  add_test(NAME ${name}
+           COMMAND ${ZARNOVIK_HOST_BUILD_DIR}/tests/windows_e2e/windows_e2e_tests --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT 180
+    ENVIRONMENT "ZARNOVIK_WINE_EMULATOR=${ZARNOVIK_WINE_EMULATOR};ZARNOVIK_WINE_PREFIX=${ZARNOVIK_WINE_PREFIX};ZARNOVIK_WINDOWS_GAME=$<TARGET_FILE:zarnovik>;ZARNOVIK_WINDOWS_KEY_DRIVER=$<TARGET_FILE:zarnovik_key_driver>")
+endfunction()

@@ -1,0 +1,22 @@
+// Turns the Windows console's input records into the console's key texts (one UTF-8
+// character, or "\0" and a code from console/extended_key.hpp), the same texts the terminal
+// build makes of the same keys. Knows nothing of the console handles, so it is tested with
+// records made by hand.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace zarnovik {
+
+// The key text of a key press; nothing for a release, a modifier pressed alone (Shift, Ctrl,
+// Alt, the Windows keys, the lock keys) and an event that is not a key (mouse, focus, menu,
+// window size). The keypad with NumLock on gives its digits, * and +; with NumLock off its
+// keys are Home, Up, PgUp, Left, Center, Right, End, Down, PgDn, Ins and Del, as the keys of
+// the same names are. Esc is "\x1b" even where the console gives it no character.
+std::optional<std::string> keyTextOf(const KEY_EVENT_RECORD& key);
+std::optional<std::string> keyTextOf(const INPUT_RECORD& record);
+
+}  // namespace zarnovik

@@ -1,0 +1,38 @@
+// The state of the player's console that the game changes, saved when the game takes the
+// console over and put back by the destructor: the active screen buffer, the input mode, the
+// cursor, both code pages and the window's title. The Windows console owns one.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace zarnovik {
+
+class SavedConsole {
+ public:
+  // Throws std::runtime_error when standard input or output is not a console.
+  SavedConsole();
+  ~SavedConsole();
+  SavedConsole(const SavedConsole&) = delete;
+  SavedConsole& operator=(const SavedConsole&) = delete;
+  SavedConsole(SavedConsole&&) = delete;
+  SavedConsole& operator=(SavedConsole&&) = delete;
+
+  [[nodiscard]] HANDLE input() const { return input_; }
+  // The buffer that was active when the game started.
+  [[nodiscard]] HANDLE output() const { return output_; }
+  // Its visible window's size, which the game's own buffer takes at first.
+  [[nodiscard]] COORD windowSize() const;
+
+ private:
+  HANDLE input_;
+  HANDLE output_ = INVALID_HANDLE_VALUE;
+  DWORD inputMode_ = 0;
+  CONSOLE_CURSOR_INFO cursor_{};
+  UINT inputCodePage_ = 0;
+  UINT outputCodePage_ = 0;
+  std::wstring title_;
+};
+
+}  // namespace zarnovik

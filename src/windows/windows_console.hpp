@@ -1,0 +1,44 @@
+// The Windows console behind the game. Constructing it takes the console over: a screen buffer
+// of its own made active, the cursor hidden, raw key input, UTF-8 code pages and the title
+// "Zarnovik"; destroying it gives the console back as it was, on every way out of the program.
+//
+// Frames are written as the runs of cells that changed (WriteConsoleOutputW), keys read as
+// input records (ReadConsoleInputW) and paced by a high-resolution timer. Ctrl+C and
+// Ctrl+Break end the program with status 130, closing the window, logging off and shutting
+// down with 129 (see control_events.hpp), by throwing ProgramEnd from the next console call.
+// A window smaller than 80 x 24 holds the game inside presentScreen behind a notice until it
+// is large enough again, or Esc ends it there with status 0.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "console/console.hpp"
+
+namespace zarnovik {
+
+class WindowsConsole final : public Console {
+ public:
+  // Throws std::runtime_error when there is no console to play in.
+  WindowsConsole();
+  ~WindowsConsole() override;
+  WindowsConsole(const WindowsConsole&) = delete;
+  WindowsConsole& operator=(const WindowsConsole&) = delete;
+  WindowsConsole(WindowsConsole&&) = delete;
+  WindowsConsole& operator=(WindowsConsole&&) = delete;
+
+ protected:
+  // Writes what changed since the last frame. Blocks while the window is too small.
+  void presentScreen(const ScreenBuffer& screen) override;
+  void gatherKeys(KeyQueue& keys) override;
+  Clock::time_point now() override;
+  // Wakes early for a control event, and ends the program for it.
+  void sleepUntil(Clock::time_point wakeTime) override;
+  std::uint64_t clockSeed() override;
+
+ private:
+  class Session;
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace zarnovik

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Makes the Windows zip with cpack into a temporary folder and checks what a player gets: the
+# exe, LICENSE.txt and README.txt in one folder named after the zip, the README with Windows
+# line ends so that Notepad shows it, and an exe that imports only Windows' own DLLs (a static
+# build: none of mingw's libstdc++, libgcc or winpthread DLLs) and tells its version under wine.
+# Arguments: the build's CPackConfig.cmake, the project version, the wine emulator script and
+# its prefix.
+set -euo pipefail
+
+config=$1 version=$2 emulator=$3 prefix=$4
+name=zarnovik-$version-windows-x86_64
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+work=$(mktemp -d /tmp/zarnovik-zip-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+if ! cpack --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  echo "FAIL: cpack could not make the zip" >&2
+  exit 1
+fi
+zip=$work/out/$name.zip
+[ -f "$zip" ] || { echo "FAIL: no $name.zip, cpack made: $(ls "$work/out")" >&2; exit 1; }
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
+
+listed=$(cd "$work/unpacked" && find . -type f | sort | tr '\n' ' ')
+expected="./$name/LICENSE.txt ./$name/README.txt ./$name/zarnovik.exe "
+[ "$listed" = "$expected" ] || fail "the zip holds $listed, not $expected"
+
+exe=$work/unpacked/$name/zarnovik.exe
+# The system DLLs every Windows since 7 has; anything else would have to ship beside the exe.
+system_dlls='^(kernel32|msvcrt|winmm|user32|advapi32|ntdll)\.dll$'
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p')
+[ -n "$imports" ] || fail "objdump found no imports in the exe"
+for dll in $imports; do
+  echo "$dll" | tr '[:upper:]' '[:lower:]' | grep -Eq "$system_dlls" || fail "the exe imports $dll"
+done
+if x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug_'; then fail "the exe is not stripped"; fi
+
+grep -q $'\r$' "$work/unpacked/$name/README.txt" || fail "README.txt has no Windows line ends"
+cmp -s "$work/unpacked/$name/LICENSE.txt" "$(dirname "$0")/../../LICENSE" || fail "LICENSE.txt is not the licence"
+
+answer=$("$emulator" "$prefix" "$exe" --version 2>&1) || fail "the exe from the zip did not run: $answer"
+[ "$answer" = "zarnovik $version" ] || fail "the exe from the zip says '$answer', not 'zarnovik $version'"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "the zip $name.zip holds what it should"

@@ -1,0 +1,173 @@
+// The key texts of input records as the Windows console delivers them: each case is a record
+// with the virtual key, scan code, character and control-key state a real keyboard gives.
+#include "windows/console_keys.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "console/extended_key.hpp"
+
+namespace zarnovik {
+namespace {
+
+struct KeyCase {
+  const char* name;
+  WORD virtualKey;
+  WORD scanCode;
+  wchar_t character;
+  DWORD state;
+  std::optional<std::string> expected;
+};
+
+KEY_EVENT_RECORD pressOf(const KeyCase& key) {
+  KEY_EVENT_RECORD record{};
+  record.bKeyDown = TRUE;
+  record.wRepeatCount = 1;
+  record.wVirtualKeyCode = key.virtualKey;
+  record.wVirtualScanCode = key.scanCode;
+  record.uChar.UnicodeChar = key.character;
+  record.dwControlKeyState = key.state;
+  return record;
+}
+
+void expectKeyTexts(const std::initializer_list<KeyCase>& cases) {
+  for (const KeyCase& key : cases) {
+    SCOPED_TRACE(key.name);
+    EXPECT_EQ(keyTextOf(pressOf(key)), key.expected);
+  }
+}
+
+std::string code(ExtendedKey key) {
+  return extendedKeyText(key);
+}
+
+TEST(ConsoleKeysTest, GameKeysOnTheMainKeyboardAreTheirCharacters) {
+  expectKeyTexts({
+      {"7", '7', 0x08, L'7', 0, "7"},
+      {"0", '0', 0x0B, L'0', 0, "0"},
+      {"Shift+8 as *", '8', 0x09, L'*', SHIFT_PRESSED, "*"},
+      {"Shift+= as +", VK_OEM_PLUS, 0x0D, L'+', SHIFT_PRESSED, "+"},
+      {"q", 'Q', 0x10, L'q', 0, "q"},
+      {"Enter", VK_RETURN, 0x1C, L'\r', 0, "\r"},
+      {"Backspace", VK_BACK, 0x0E, L'\b', 0, "\b"},
+      {"e acute", 0, 0, L'\u00e9', 0, "\xc3\xa9"},
+  });
+}
+
+TEST(ConsoleKeysTest, KeypadWithNumLockOnGivesDigitsStarAndPlus) {
+  expectKeyTexts({
+      {"keypad 1", VK_NUMPAD1, 0x4F, L'1', NUMLOCK_ON, "1"},
+      {"keypad 5", VK_NUMPAD5, 0x4C, L'5', NUMLOCK_ON, "5"},
+      {"keypad 9", VK_NUMPAD9, 0x49, L'9', NUMLOCK_ON, "9"},
+      {"keypad 0", VK_NUMPAD0, 0x52, L'0', NUMLOCK_ON, "0"},
+      {"keypad *", VK_MULTIPLY, 0x37, L'*', NUMLOCK_ON, "*"},
+      {"keypad +", VK_ADD, 0x4E, L'+', NUMLOCK_ON, "+"},
+      // A console that sends no character for them still has the virtual key.
+      {"keypad 4 without character", VK_NUMPAD4, 0x4B, 0, NUMLOCK_ON, "4"},
+      // Whatever layout turns the main row's keys into, the keypad stays a keypad.
+      {"keypad 7 under a layout without digits", VK_NUMPAD7, 0x47, L'7', NUMLOCK_ON | SHIFT_PRESSED, "7"},
+  });
+}
+
+TEST(ConsoleKeysTest, KeypadWithNumLockOffGivesTheExtendedCodes) {
+  expectKeyTexts({
+      {"keypad 7 Home", VK_HOME, 0x47, 0, 0, code(ExtendedKey::Home)},
+      {"keypad 8 Up", VK_UP, 0x48, 0, 0, code(ExtendedKey::Up)},
+      {"keypad 9 PgUp", VK_PRIOR, 0x49, 0, 0, code(ExtendedKey::PageUp)},
+      {"keypad 4 Left", VK_LEFT, 0x4B, 0, 0, code(ExtendedKey::Left)},
+      {"keypad 5 Center", VK_CLEAR, 0x4C, 0, 0, code(ExtendedKey::Center)},
+      {"keypad 6 Right", VK_RIGHT, 0x4D, 0, 0, code(ExtendedKey::Right)},
+      {"keypad 1 End", VK_END, 0x4F, 0, 0, code(ExtendedKey::End)},
+      {"keypad 2 Down", VK_DOWN, 0x50, 0, 0, code(ExtendedKey::Down)},
+      {"keypad 3 PgDn", VK_NEXT, 0x51, 0, 0, code(ExtendedKey::PageDown)},
+      {"keypad 0 Ins", VK_INSERT, 0x52, 0, 0, code(ExtendedKey::Insert)},
+      {"keypad . Del", VK_DELETE, 0x53, 0, 0, code(ExtendedKey::Delete)},
+      // Shift turns NumLock round for the keypad.
+      {"Shift+keypad 8 with NumLock", VK_UP, 0x48, 0, NUMLOCK_ON | SHIFT_PRESSED, code(ExtendedKey::Up)},
+  });
+}
+
+TEST(ConsoleKeysTest, DedicatedNavigationKeysMeanTheSameAsTheKeypads) {
+  expectKeyTexts({
+      {"Up arrow", VK_UP, 0x48, 0, ENHANCED_KEY | NUMLOCK_ON, code(ExtendedKey::Up)},
+      {"Left arrow", VK_LEFT, 0x4B, 0, ENHANCED_KEY, code(ExtendedKey::Left)},
+      {"Home", VK_HOME, 0x47, 0, ENHANCED_KEY, code(ExtendedKey::Home)},
+      {"Page Down", VK_NEXT, 0x51, 0, ENHANCED_KEY, code(ExtendedKey::PageDown)},
+      {"Delete", VK_DELETE, 0x53, 0, ENHANCED_KEY, code(ExtendedKey::Delete)},
+      {"keypad Enter", VK_RETURN, 0x1C, L'\r', ENHANCED_KEY, code(ExtendedKey::KeypadEnter)},
+      {"Shift+Tab", VK_TAB, 0x0F, L'\t', SHIFT_PRESSED, code(ExtendedKey::BackTab)},
+  });
+}
+
+TEST(ConsoleKeysTest, EscIsEscWithOrWithoutItsCharacter) {
+  expectKeyTexts({
+      {"Esc as Windows sends it", VK_ESCAPE, 0x01, L'\x1b', 0, "\x1b"},
+      {"Esc as wine sends it", VK_ESCAPE, 0x01, 0, 0, "\x1b"},
+      {"Alt+Esc", VK_ESCAPE, 0x01, 0, LEFT_ALT_PRESSED, code(ExtendedKey::AltEsc)},
+  });
+}
+
+TEST(ConsoleKeysTest, FunctionKeysAreNumberedWithTheirModifiers) {
+  expectKeyTexts({
+      {"F1", VK_F1, 0x3B, 0, 0, extendedKeyText(functionKeyCode(1))},
+      {"F12", VK_F12, 0x58, 0, 0, extendedKeyText(functionKeyCode(12))},
+      {"Shift+F2", VK_F2, 0x3C, 0, SHIFT_PRESSED, extendedKeyText(functionKeyCode(14))},
+      {"Ctrl+F3", VK_F3, 0x3D, 0, RIGHT_CTRL_PRESSED, extendedKeyText(functionKeyCode(27))},
+      {"Ctrl+Shift+F4", VK_F4, 0x3E, 0, LEFT_CTRL_PRESSED | SHIFT_PRESSED,
+       extendedKeyText(functionKeyCode(40))},
+      {"Alt+F5", VK_F5, 0x3F, 0, LEFT_ALT_PRESSED, extendedKeyText(functionKeyCode(53))},
+      {"Alt+Shift+F5 names no key", VK_F5, 0x3F, 0, LEFT_ALT_PRESSED | SHIFT_PRESSED,
+       code(ExtendedKey::Unknown)},
+  });
+}
+
+TEST(ConsoleKeysTest, AltAndCtrlKeysAreTheTerminalsKeys) {
+  expectKeyTexts({
+      {"Alt+Q by its scan code", 'Q', 0x10, L'q', LEFT_ALT_PRESSED, extendedKeyText(16)},
+      {"Alt+M", 'M', 0x32, L'm', RIGHT_ALT_PRESSED, extendedKeyText(50)},
+      {"Alt+1", '1', 0x02, L'1', LEFT_ALT_PRESSED, extendedKeyText(120)},
+      {"Alt+0", '0', 0x0B, L'0', LEFT_ALT_PRESSED, extendedKeyText(129)},
+      {"Alt+Enter", VK_RETURN, 0x1C, L'\r', LEFT_ALT_PRESSED, code(ExtendedKey::AltEnter)},
+      {"Alt+Backspace", VK_BACK, 0x0E, L'\b', LEFT_ALT_PRESSED, code(ExtendedKey::AltBackspace)},
+      // AltGr is Ctrl+Alt to Windows, and makes characters.
+      {"AltGr+Q as @", 'Q', 0x10, L'@', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED, "@"},
+      {"Ctrl+A", 'A', 0x1E, L'\x01', LEFT_CTRL_PRESSED, "\x01"},
+      {"Ctrl+Space", VK_SPACE, 0x39, 0, LEFT_CTRL_PRESSED, code(ExtendedKey::CtrlAt)},
+      {"Pause", VK_PAUSE, 0x45, 0, 0, code(ExtendedKey::Unknown)},
+  });
+}
+
+TEST(ConsoleKeysTest, ModifiersAloneAndReleasesAreNoKeys) {
+  expectKeyTexts({
+      {"Shift", VK_SHIFT, 0x2A, 0, SHIFT_PRESSED, std::nullopt},
+      {"Ctrl", VK_CONTROL, 0x1D, 0, LEFT_CTRL_PRESSED, std::nullopt},
+      {"Alt", VK_MENU, 0x38, 0, LEFT_ALT_PRESSED, std::nullopt},
+      {"Windows key", VK_LWIN, 0x5B, 0, ENHANCED_KEY, std::nullopt},
+      {"NumLock", VK_NUMLOCK, 0x45, 0, NUMLOCK_ON | ENHANCED_KEY, std::nullopt},
+      {"Caps Lock", VK_CAPITAL, 0x3A, 0, CAPSLOCK_ON, std::nullopt},
+  });
+  KEY_EVENT_RECORD release = pressOf({"8 up", '8', 0x09, L'8', 0, std::nullopt});
+  release.bKeyDown = FALSE;
+  EXPECT_EQ(keyTextOf(release), std::nullopt);
+}
+
+TEST(ConsoleKeysTest, EventsThatAreNotKeysAreNoKeys) {
+  for (const WORD type :
+       {WORD{MOUSE_EVENT}, WORD{FOCUS_EVENT}, WORD{MENU_EVENT}, WORD{WINDOW_BUFFER_SIZE_EVENT}}) {
+    SCOPED_TRACE(type);
+    INPUT_RECORD record{};
+    record.EventType = type;
+    // Whatever the rest holds, read as a key it would be one.
+    record.Event.KeyEvent = pressOf({"x", 'X', 0x2D, L'x', 0, std::nullopt});
+    EXPECT_EQ(keyTextOf(record), std::nullopt);
+  }
+  INPUT_RECORD key{};
+  key.EventType = KEY_EVENT;
+  key.Event.KeyEvent = pressOf({"x", 'X', 0x2D, L'x', 0, std::nullopt});
+  EXPECT_EQ(keyTextOf(key), "x");
+}
+
+}  // namespace
+}  // namespace zarnovik

@@ -1,0 +1,400 @@
+// key_driver GAME.exe: plays the Windows game from inside its own console, the one way to give
+// it the numeric keypad's exact keys. It starts the game in the console it runs in, types
+// keys into the console's input as a keyboard does (WriteConsoleInputW: virtual key, scan code,
+// character and NumLock state, press and release), and reads the game's cells back
+// (ReadConsoleOutputW). The keypad with NumLock on must move the Q or teleport it; with
+// NumLock off the same keys are no moves, so the Q stands while the turn passes; Esc without a
+// character (as wine sends it) brings the end prompt, and a key ends the game with status 0,
+// the console given back as it was: title, input mode, cursor, code page and screen buffer.
+// Then a second game, ended by a Ctrl+C control event in play with status 130, the console
+// given back too.
+// Exits 0 when every check held, 1 with a line for each failure on stderr. Runs under wine
+// here and unchanged on Windows.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+constexpr int kBoardRows = 23;
+constexpr auto kPatience = 10s;
+// A turn shows within a frame or two.
+constexpr std::chrono::milliseconds kTurnPatience = 3s;
+// Three frames of the game without a change.
+constexpr auto kStillTime = 100ms;
+// A chaser next to the Q may end the level in the key's own turn: another turn is tried then.
+constexpr int kAttempts = 8;
+
+using Screen = std::vector<std::wstring>;
+
+struct Position {
+  int row = 0;
+  int column = 0;
+  friend bool operator==(const Position&, const Position&) = default;
+};
+
+// The active screen buffer's top left 80 x 25 cells: the game's own buffer once it has made it
+// active. Opened anew each time, since CONOUT$ names the buffer active when it is opened.
+Screen readScreen() {
+  Screen screen(kRows, std::wstring(kColumns, L' '));
+  const HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (output == INVALID_HANDLE_VALUE) return screen;
+  std::vector<CHAR_INFO> cells(kRows * kColumns);
+  SMALL_RECT region{0, 0, kColumns - 1, kRows - 1};
+  if (ReadConsoleOutputW(output, cells.data(), COORD{kColumns, kRows}, COORD{0, 0}, &region) != FALSE) {
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        screen[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
+            cells[static_cast<std::size_t>(row * kColumns + column)].Char.UnicodeChar;
+      }
+    }
+  }
+  CloseHandle(output);
+  return screen;
+}
+
+// Rows and columns from 1, inside the walls.
+std::optional<Position> findPlayer(const Screen& screen) {
+  std::optional<Position> found;
+  for (int row = 2; row < kBoardRows; ++row) {
+    for (int column = 2; column < kColumns; ++column) {
+      if (screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] != L'Q') continue;
+      if (found) return std::nullopt;
+      found = Position{row, column};
+    }
+  }
+  return found;
+}
+
+bool showsTitle(const Screen& screen) {
+  return screen[5].substr(35, 8) == L"Zarnovik";
+}
+
+bool showsLevelEnd(const Screen& screen) {
+  for (const std::wstring& row : screen) {
+    if (row.find(L"AIEEEEEE!?") != std::wstring::npos || row.find(L"Yahoo!") != std::wstring::npos)
+      return true;
+  }
+  return false;
+}
+
+bool showsPlay(const Screen& screen) {
+  return screen[0] == std::wstring(kColumns, L'#') && screen[kBoardRows - 1].substr(2, 9) == L" Energy =" &&
+         findPlayer(screen).has_value() && !showsLevelEnd(screen);
+}
+
+std::optional<Screen> waitForScreen(const std::function<bool(const Screen&)>& wanted) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    Screen screen = readScreen();
+    if (wanted(screen)) return screen;
+    std::this_thread::sleep_for(10ms);
+  }
+  return std::nullopt;
+}
+
+struct Key {
+  const char* name;
+  WORD virtualKey;
+  WORD scanCode;
+  wchar_t character;
+  DWORD state;
+};
+
+void press(const Key& key) {
+  INPUT_RECORD records[2]{};
+  for (int index = 0; index < 2; ++index) {
+    records[index].EventType = KEY_EVENT;
+    KEY_EVENT_RECORD& event = records[index].Event.KeyEvent;
+    event.bKeyDown = index == 0 ? TRUE : FALSE;
+    event.wRepeatCount = 1;
+    event.wVirtualKeyCode = key.virtualKey;
+    event.wVirtualScanCode = key.scanCode;
+    event.uChar.UnicodeChar = key.character;
+    event.dwControlKeyState = key.state;
+  }
+  DWORD written = 0;
+  WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), records, 2, &written);
+}
+
+const Key kAnyKey{"g", 'G', 0x22, L'g', 0};
+
+// What a key must do to the Q in one turn.
+enum class Effect { Step, Teleport, StandStill };
+
+struct KeyCase {
+  Key key;
+  Effect effect;
+  int rowStep = 0;
+  int columnStep = 0;
+};
+
+// The keypad with NumLock on: the digits, * and + as Windows gives them.
+const KeyCase kNumLockOn[] = {
+    {{"keypad 7", VK_NUMPAD7, 0x47, L'7', NUMLOCK_ON}, Effect::Step, -1, -1},
+    {{"keypad 8", VK_NUMPAD8, 0x48, L'8', NUMLOCK_ON}, Effect::Step, -1, 0},
+    {{"keypad 9", VK_NUMPAD9, 0x49, L'9', NUMLOCK_ON}, Effect::Step, -1, 1},
+    {{"keypad 4", VK_NUMPAD4, 0x4B, L'4', NUMLOCK_ON}, Effect::Step, 0, -1},
+    {{"keypad 6", VK_NUMPAD6, 0x4D, L'6', NUMLOCK_ON}, Effect::Step, 0, 1},
+    {{"keypad 1", VK_NUMPAD1, 0x4F, L'1', NUMLOCK_ON}, Effect::Step, 1, -1},
+    {{"keypad 2", VK_NUMPAD2, 0x50, L'2', NUMLOCK_ON}, Effect::Step, 1, 0},
+    {{"keypad 3", VK_NUMPAD3, 0x51, L'3', NUMLOCK_ON}, Effect::Step, 1, 1},
+    {{"keypad 5", VK_NUMPAD5, 0x4C, L'5', NUMLOCK_ON}, Effect::StandStill},
+    {{"keypad *", VK_MULTIPLY, 0x37, L'*', NUMLOCK_ON}, Effect::Teleport},
+    {{"keypad +", VK_ADD, 0x4E, L'+', NUMLOCK_ON}, Effect::Teleport},
+};
+
+// The same keys with NumLock off: no character, the navigation keys' virtual keys, no
+// ENHANCED_KEY (that flag marks the separate arrow and navigation keys).
+const KeyCase kNumLockOff[] = {
+    {{"keypad 7 as Home", VK_HOME, 0x47, 0, 0}, Effect::StandStill},
+    {{"keypad 8 as Up", VK_UP, 0x48, 0, 0}, Effect::StandStill},
+    {{"keypad 9 as PgUp", VK_PRIOR, 0x49, 0, 0}, Effect::StandStill},
+    {{"keypad 4 as Left", VK_LEFT, 0x4B, 0, 0}, Effect::StandStill},
+    {{"keypad 5 as Clear", VK_CLEAR, 0x4C, 0, 0}, Effect::StandStill},
+    {{"keypad 6 as Right", VK_RIGHT, 0x4D, 0, 0}, Effect::StandStill},
+    {{"keypad 1 as End", VK_END, 0x4F, 0, 0}, Effect::StandStill},
+    {{"keypad 2 as Down", VK_DOWN, 0x50, 0, 0}, Effect::StandStill},
+    {{"keypad 3 as PgDn", VK_NEXT, 0x51, 0, 0}, Effect::StandStill},
+    {{"keypad 0 as Ins", VK_INSERT, 0x52, 0, 0}, Effect::StandStill},
+    {{"keypad . as Del", VK_DELETE, 0x53, 0, 0}, Effect::StandStill},
+};
+
+// Everything of the board but the Q and the status line: what changes when the chasers step.
+std::wstring boardWithoutPlayer(const Screen& screen) {
+  std::wstring board;
+  for (int row = 1; row < kBoardRows - 1; ++row) board += screen[static_cast<std::size_t>(row)];
+  for (wchar_t& cell : board) {
+    if (cell == L'Q') cell = L' ';
+  }
+  return board;
+}
+
+bool hasEffect(const KeyCase& test, const Screen& before, const Screen& after) {
+  const std::optional<Position> from = findPlayer(before);
+  const std::optional<Position> to = findPlayer(after);
+  if (!from || !to) return false;
+  switch (test.effect) {
+    case Effect::Step: {
+      // A step into a wall leaves that coordinate as it was.
+      const Position target{std::clamp(from->row + test.rowStep, 2, kBoardRows - 1),
+                            std::clamp(from->column + test.columnStep, 2, kColumns - 1)};
+      return *to == target && (target != *from || boardWithoutPlayer(after) != boardWithoutPlayer(before));
+    }
+    case Effect::Teleport:
+      return *to != *from;
+    case Effect::StandStill:
+      return *to == *from && boardWithoutPlayer(after) != boardWithoutPlayer(before);
+  }
+  return false;
+}
+
+// The screen once it has stopped changing: between turns the game waits for a key, and a key
+// pressed during a turn's drawing would be judged against half a turn.
+std::optional<Screen> waitForStillScreen(const std::function<bool(const Screen&)>& wanted,
+                                         std::chrono::milliseconds patience = kPatience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  Screen last = readScreen();
+  auto lastChange = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+    Screen screen = readScreen();
+    const auto now = std::chrono::steady_clock::now();
+    if (screen != last) {
+      last = std::move(screen);
+      lastChange = now;
+    } else if (now - lastChange >= kStillTime && wanted(last)) {
+      return last;
+    }
+  }
+  return std::nullopt;
+}
+
+// A board in play, with a key to start a new game or level wherever the last turn ended one.
+std::optional<Screen> waitForPlay() {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::optional<Screen> screen = waitForStillScreen(
+        [](const Screen& shown) { return showsPlay(shown) || showsLevelEnd(shown) || showsTitle(shown); });
+    if (!screen) return std::nullopt;
+    if (showsPlay(*screen)) return screen;
+    press(kAnyKey);
+  }
+  return std::nullopt;
+}
+
+bool checkKey(const KeyCase& test) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::optional<Screen> before = waitForPlay();
+    if (!before) return false;
+    press(test.key);
+    const std::optional<Screen> after = waitForStillScreen(
+        [&](const Screen& screen) { return showsLevelEnd(screen) || hasEffect(test, *before, screen); },
+        kTurnPatience);
+    // Only a level's end is worth another try.
+    if (!after) return false;
+    if (!showsLevelEnd(*after)) return true;
+  }
+  return false;
+}
+
+void dumpScreen() {
+  for (const std::wstring& row : readScreen()) std::fprintf(stderr, "  |%ls|\n", row.c_str());
+}
+
+// What the game must give back, as the driver left it before starting the game.
+struct ConsoleState {
+  std::wstring title;
+  DWORD inputMode = 0;
+  CONSOLE_CURSOR_INFO cursor{};
+  UINT outputCodePage = 0;
+  std::wstring firstRow;
+};
+
+constexpr std::wstring_view kMarker = L"the key driver's own screen";
+
+ConsoleState readConsoleState() {
+  ConsoleState state;
+  std::vector<wchar_t> title(1024, L'\0');
+  state.title.assign(title.data(), GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size())));
+  GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &state.inputMode);
+  GetConsoleCursorInfo(GetStdHandle(STD_OUTPUT_HANDLE), &state.cursor);
+  state.outputCodePage = GetConsoleOutputCP();
+  state.firstRow = readScreen()[0].substr(0, kMarker.size());
+  return state;
+}
+
+// A state of the console that the game changes everywhere, so that putting back anything
+// else would show.
+void prepareConsole() {
+  SetConsoleTitleW(L"key driver");
+  const CONSOLE_CURSOR_INFO cursor{50, TRUE};
+  SetConsoleCursorInfo(GetStdHandle(STD_OUTPUT_HANDLE), &cursor);
+  SetConsoleOutputCP(437);
+  DWORD written = 0;
+  WriteConsoleOutputCharacterW(GetStdHandle(STD_OUTPUT_HANDLE), kMarker.data(),
+                               static_cast<DWORD>(kMarker.size()), COORD{0, 0}, &written);
+}
+
+int compareConsoleState(const ConsoleState& before, const ConsoleState& after) {
+  int differences = 0;
+  const auto expect = [&](bool held, const char* what) {
+    if (held) return;
+    ++differences;
+    std::fprintf(stderr, "key_driver: %s was not given back\n", what);
+  };
+  expect(after.title == before.title, "the title");
+  expect(after.inputMode == before.inputMode, "the input mode");
+  expect(after.cursor.dwSize == before.cursor.dwSize && after.cursor.bVisible == before.cursor.bVisible,
+         "the cursor");
+  expect(after.outputCodePage == before.outputCodePage, "the output code page");
+  expect(after.firstRow == before.firstRow, "the screen buffer");
+  return differences;
+}
+
+int failures = 0;
+
+void fail(const std::string& what) {
+  ++failures;
+  std::fprintf(stderr, "key_driver: %s\n", what.c_str());
+  dumpScreen();
+}
+
+// The game, in this console.
+std::optional<PROCESS_INFORMATION> startGame(const wchar_t* path) {
+  std::wstring commandLine = L"\"" + std::wstring(path) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION game{};
+  if (CreateProcessW(path, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &game) == FALSE) {
+    fail("cannot start the game (error " + std::to_string(GetLastError()) + ")");
+    return std::nullopt;
+  }
+  return game;
+}
+
+// Its exit status, once it has ended, and the console given back as it was before.
+void expectEnd(const PROCESS_INFORMATION& game, DWORD expected, const ConsoleState& before) {
+  DWORD status = STILL_ACTIVE;
+  if (WaitForSingleObject(game.hProcess, static_cast<DWORD>(std::chrono::milliseconds(kPatience).count())) ==
+      WAIT_OBJECT_0) {
+    GetExitCodeProcess(game.hProcess, &status);
+  } else {
+    TerminateProcess(game.hProcess, 1);
+  }
+  if (status != expected) {
+    fail("the game ended with status " + std::to_string(status) + ", not " + std::to_string(expected));
+  }
+  failures += compareConsoleState(before, readConsoleState());
+  CloseHandle(game.hThread);
+  CloseHandle(game.hProcess);
+}
+
+void playKeys(const wchar_t* path, const ConsoleState& before) {
+  const std::optional<PROCESS_INFORMATION> game = startGame(path);
+  if (!game) return;
+  if (!waitForScreen(showsTitle)) {
+    fail("no title screen");
+  } else {
+    press(kAnyKey);
+    for (const auto& cases : {std::vector<KeyCase>(std::begin(kNumLockOn), std::end(kNumLockOn)),
+                              std::vector<KeyCase>(std::begin(kNumLockOff), std::end(kNumLockOff))}) {
+      for (const KeyCase& test : cases) {
+        if (!checkKey(test)) fail(std::string(test.key.name) + ": not what the key does");
+      }
+    }
+    press({"Esc without a character", VK_ESCAPE, 0x01, 0, 0});
+    if (!waitForScreen([](const Screen& screen) {
+          return screen[kRows - 1].starts_with(L"Press any key to continue");
+        })) {
+      fail("Esc brought no end prompt");
+    }
+    press(kAnyKey);
+  }
+  expectEnd(*game, 0, before);
+}
+
+// Ctrl+C as a console control event, which reaches the game's handler as Ctrl+Break would (wine
+// delivers no Ctrl+Break here), ends the game in play with status 130.
+void interrupt(const wchar_t* path, const ConsoleState& before) {
+  const std::optional<PROCESS_INFORMATION> game = startGame(path);
+  if (!game) return;
+  if (!waitForScreen(showsTitle)) {
+    fail("no title screen");
+  } else {
+    press(kAnyKey);
+    if (!waitForScreen(showsPlay)) fail("no board");
+    // To every process of the console: the driver's own handler keeps the driver alive.
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+  }
+  expectEnd(*game, 130, before);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) {
+    std::fputs("usage: key_driver GAME.exe\n", stderr);
+    return 2;
+  }
+  SetConsoleCtrlHandler([](DWORD) -> BOOL { return TRUE; }, TRUE);
+  prepareConsole();
+  const ConsoleState before = readConsoleState();
+  playKeys(argv[1], before);
+  interrupt(argv[1], before);
+  return failures == 0 ? 0 : 1;
+}
