@@ -72,6 +72,30 @@ ShownScreen captureScreen(const driver::TerminalSession& session) {
   return screen;
 }
 
+ShownScreen showScreen(const ScreenBuffer& frame, const TerminalCapabilities& caps, std::optional<Position> cursor) {
+  ShownScreen screen;
+  screen.rows = kScreenRows;
+  screen.columns = kScreenColumns;
+  screen.cursor = cursor;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = frame.cell(row, column);
+      driver::ScreenCell shown;
+      shown.character = static_cast<char32_t>(cell.character);
+      if (caps.hasColors()) {
+        const TerminalColor color = mapColor(cell.foreground, caps.colorDepth);
+        const std::uint32_t rgb = rgbOf(cell.foreground);
+        shown.foreground = caps.colorDepth == ColorDepth::Direct ? driver::ScreenCell::kDirectColor : color.value;
+        shown.bold = color.isBold;
+        shown.rgb = {static_cast<std::uint8_t>(rgb >> 16U), static_cast<std::uint8_t>(rgb >> 8U),
+                     static_cast<std::uint8_t>(rgb)};
+      }
+      screen.cells.push_back(shown);
+    }
+  }
+  return screen;
+}
+
 std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after, const TerminalCapabilities& caps) {
   std::size_t bytes = 0;
   std::optional<Position> cursor = before.cursor;

@@ -1,6 +1,7 @@
 #include "terminal/frame_writer.hpp"
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 namespace zarnovik {
@@ -207,49 +208,65 @@ void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, 
       ++column;
       continue;
     }
-    // A run of blanks in the next frame, and the last changed cell in it.
+    // A run of blanks in the next frame: the changed cells it starts with, and the last
+    // changed cell in it (an erase may cover the unchanged blanks between for nothing).
     int blankEnd = column;
     while (blankEnd < lastColumn && nextCell(blankEnd + 1).character == ' ') ++blankEnd;
-    int lastChanged = column;
-    for (int c = column; c <= blankEnd; ++c) {
+    int changedEnd = column;
+    while (changedEnd < blankEnd && changed(changedEnd + 1)) ++changedEnd;
+    int lastChanged = changedEnd;
+    for (int c = changedEnd + 1; c <= blankEnd; ++c) {
       if (changed(c)) lastChanged = c;
     }
-    int following = lastChanged + 1;
-    while (following <= lastColumn && !changed(following)) ++following;
-    const bool hasFollowing = following <= lastColumn;
-    // Each way of blanking, with the move to the next change it leaves.
-    const int count = lastChanged - column + 1;
-    enum class Way { Spaces, Erase, EraseLine } way = Way::Spaces;
+    const auto nextChangeAfter = [&](int end) {
+      int following = end + 1;
+      while (following <= lastColumn && !changed(following)) ++following;
+      return following;
+    };
+    // What moving on to the next change costs from where a way of blanking leaves the cursor.
+    const auto moveOnCost = [&](const Painter& from, int end) -> std::size_t {
+      const int following = nextChangeAfter(end);
+      return following <= lastColumn ? from.moveCost(terminalRow, following, nextRow) : 0;
+    };
+    enum class Way : std::uint8_t { Spaces, Erase, EraseLine };
+    Way way = Way::Spaces;
+    int end = changedEnd;
     std::size_t bestCost = 0;
     {
       std::string spaces;
       Painter trial = painter.writingInto(spaces);
-      for (int c = column; c <= lastChanged; ++c) trial.put(nextCell(c));
-      bestCost = spaces.size() + (hasFollowing ? trial.moveCost(terminalRow, following, nextRow) : 0);
+      for (int c = column; c <= changedEnd; ++c) trial.put(nextCell(c));
+      bestCost = spaces.size() + moveOnCost(trial, changedEnd);
     }
-    const std::size_t moveOn = hasFollowing ? painter.moveCost(terminalRow, following, nextRow) : 0;
-    if (canErase && !caps.eraseRight(count).empty() && caps.eraseRight(count).size() + moveOn < bestCost) {
-      way = Way::Erase;
-      bestCost = caps.eraseRight(count).size() + moveOn;
-    }
-    if (canErase && blankEnd == kScreenColumns && !caps.eraseLineEnd.empty() &&
-        caps.eraseLineEnd.size() + moveOn < bestCost) {
-      way = Way::EraseLine;
+    if (canErase) {
+      for (const int eraseEnd : {changedEnd, lastChanged}) {
+        const std::string& erase = caps.eraseRight(eraseEnd - column + 1);
+        if (erase.empty()) continue;
+        const std::size_t cost = erase.size() + moveOnCost(painter, eraseEnd);
+        if (cost < bestCost) {
+          way = Way::Erase;
+          end = eraseEnd;
+          bestCost = cost;
+        }
+      }
+      if (blankEnd == kScreenColumns && !caps.eraseLineEnd.empty() && caps.eraseLineEnd.size() < bestCost) {
+        way = Way::EraseLine;
+        end = kScreenColumns;
+      }
     }
     switch (way) {
       case Way::Spaces:
-        for (int c = column; c <= lastChanged; ++c) painter.put(nextCell(c));
+        for (int c = column; c <= end; ++c) painter.put(nextCell(c));
         break;
       case Way::Erase:
-        painter.eraseRight(count);
+        painter.eraseRight(end - column + 1);
         break;
       case Way::EraseLine:
         painter.eraseLineEnd();
         break;
     }
-    const int erasedTo = way == Way::EraseLine ? kScreenColumns : lastChanged;
-    for (int c = column; c <= erasedTo; ++c) shown.cells[Position{screenRow, c}] = nextCell(c);
-    column = lastChanged + 1;
+    for (int c = column; c <= end; ++c) shown.cells[Position{screenRow, c}] = nextCell(c);
+    column = end + 1;
   }
 }
 
