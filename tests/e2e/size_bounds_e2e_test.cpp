@@ -22,14 +22,14 @@ using e2e::PrintTo;
 
 bool showsNoticeFor(const TerminalSession& session, int rows, int columns) {
   const std::string prose = screenProse(session);
-  return prose.starts_with("Zarnovik needs a terminal of at least 80 x 25; this one is " +
+  return prose.starts_with("Zarnovik needs a terminal of at least 80 x 24; this one is " +
                            std::to_string(columns) + " x " + std::to_string(rows) + ".");
 }
 
 bool showsWholeTitle(const TerminalSession& session) {
   // Row 22 is the picture's last: the whole title has arrived.
   return showsTitle(session) && session.cell(22, 26).character == U'#' &&
-         screenProse(session).find("80 x 25") == std::string::npos;
+         screenProse(session).find("80 x 24") == std::string::npos;
 }
 
 // Only the kernel's idea of the window changes; the emulator's screen stays as it is. So a
@@ -140,7 +140,7 @@ TEST_P(EnvironmentSizeE2eTest, TheTerminalsOwnSizeCounts) {
   setup.columns = test.columns;
   setup.environment = test.environment;
   TerminalSession session(setup);
-  const bool largeEnough = test.rows >= 25 && test.columns >= 80;
+  const bool largeEnough = test.rows >= 24 && test.columns >= 80;
   ASSERT_TRUE(session.waitUntil([&] {
     return largeEnough ? showsWholeTitle(session) : showsNoticeFor(session, test.rows, test.columns);
   })) << session.screenDump();
