@@ -40,7 +40,7 @@ std::size_t sizeOr(const std::string& text, std::size_t fallback) {
   return text.empty() ? fallback : std::min(text.size(), fallback);
 }
 
-// The cheapest single move from `from` to (row, column), or the cells in between rewritten.
+// The cheapest single move from `from` to (row, column).
 std::size_t moveBytes(const std::optional<Position>& from, int row, int column, const TerminalCapabilities& caps) {
   std::size_t best = caps.moveTo(row, column).size();
   if (!from.has_value()) return best;
@@ -49,7 +49,6 @@ std::size_t moveBytes(const std::optional<Position>& from, int row, int column, 
     best = sizeOr(caps.moveToColumn(column), best);
     if (column > from->column) {
       best = sizeOr(caps.moveRight(column - from->column), best);
-      best = std::min(best, static_cast<std::size_t>(column - from->column));
     }
     if (column == 1) best = sizeOr(caps.carriageReturn, best);
   } else if (row > from->row && column == 1 && !caps.cursorDown.empty()) {
@@ -113,7 +112,24 @@ std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after, co
       }
       const int first = column;
       while (column <= after.columns && !looksAlike(at(before, column), at(after, column))) ++column;
-      bytes += moveBytes(cursor, row, first, caps);
+      std::size_t move = moveBytes(cursor, row, first, caps);
+      if (cursor.has_value() && cursor->row == row && cursor->column < first) {
+        // Or the unchanged cells in between written again, in their colours.
+        std::size_t rewrite = 0;
+        int rewriteColor = color;
+        for (int c = cursor->column; c < first && rewrite < move; ++c) {
+          ++rewrite;
+          if (at(after, c).character == U' ') continue;
+          const int cellColor = findGameColor(at(after, c), caps);
+          if (cellColor != rewriteColor) rewrite += colorChangeBytes(cellColor, caps);
+          rewriteColor = cellColor;
+        }
+        if (rewrite < move) {
+          move = rewrite;
+          color = rewriteColor;
+        }
+      }
+      bytes += move;
       const bool allBlank = std::all_of(after.cells.begin() + (row - 1) * after.columns + first - 1,
                                         after.cells.begin() + (row - 1) * after.columns + column - 1,
                                         [](const driver::ScreenCell& cell) { return cell.character == U' '; });

@@ -178,16 +178,26 @@ class Painter {
 };
 
 // Paints the changed cells of one screen row on its terminal row, and records them as shown.
+// Which of the changed cells a pass over the screen paints. On 8 colours only a reset ends
+// bold, and it takes the colours with it: painting the plain cells and the bold ones in
+// passes of their own resets once instead of at every switch.
+enum class Pass : std::uint8_t { All, Plain, Bold };
+
 void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, int screenRow,
-              int terminalRow, bool skipLastCell) {
+              int terminalRow, bool skipLastCell, Pass pass) {
   const TerminalCapabilities& caps = painter.caps();
   const bool hasColors = caps.hasColors();
   std::array<Cell, kScreenColumns> nextRow;
   for (int column = 1; column <= kScreenColumns; ++column)
     nextRow[static_cast<std::size_t>(column - 1)] = next.cell(screenRow, column);
+  const auto isInPass = [&](const Cell& cell) {
+    if (pass == Pass::All) return true;
+    const bool isBold = cell.character != ' ' && mapColor(cell.foreground, caps.colorDepth).isBold;
+    return isBold == (pass == Pass::Bold);
+  };
   const auto changed = [&](int column) {
-    return !looksSame(shown.cells[Position{screenRow, column}], nextRow[static_cast<std::size_t>(column - 1)],
-                      hasColors);
+    const Cell& cell = nextRow[static_cast<std::size_t>(column - 1)];
+    return !looksSame(shown.cells[Position{screenRow, column}], cell, hasColors) && isInPass(cell);
   };
   const auto nextCell = [&](int column) -> const Cell& {
     return nextRow[static_cast<std::size_t>(column - 1)];
@@ -270,13 +280,14 @@ void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, 
   }
 }
 
-void paintChanges(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, int terminalRows) {
+void paintChanges(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, int terminalRows,
+                  Pass pass) {
   for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
     const int terminalRow = terminalRowOf(screenRow, terminalRows);
     if (terminalRow == kNoRow) continue;
     // Where writing the last cell would scroll the screen, it is left alone.
     const bool skipLastCell = painter.caps().wrapsAtOnce && terminalRow == terminalRows;
-    paintRow(painter, shown, next, screenRow, terminalRow, skipLastCell);
+    paintRow(painter, shown, next, screenRow, terminalRow, skipLastCell, pass);
   }
 }
 
@@ -287,49 +298,60 @@ void fillCells(ShownTerminal& shown, char character) {
   }
 }
 
+
+// One way of painting the frame: its bytes and what the terminal shows after them.
+struct Painting {
+  std::string bytes;
+  ShownTerminal shown;
+};
+
+Painting paint(const ShownTerminal& from, const ScreenBuffer& next, int terminalRows,
+               const TerminalCapabilities& caps, bool clears, std::span<const Pass> passes) {
+  Painting painting;
+  painting.shown = from;
+  const bool isStart = !from.isKnown || from.terminalRows != terminalRows;
+  Painter painter(caps, painting.bytes, isStart ? std::nullopt : from.cursor, isStart ? TerminalPen{} : from.pen);
+  // Whatever another program or a stop left in the attributes goes first.
+  if (isStart) painter.resetPen();
+  if (clears) {
+    painter.clear();
+    // Erasing leaves blanks on black only where the terminal erases in the background colour,
+    // or shows no colour at all.
+    const bool clearsToBlack = caps.erasesInBackground || !caps.hasColors();
+    fillCells(painting.shown, clearsToBlack ? ' ' : ShownTerminal::kUnknownCharacter);
+  }
+  for (const Pass pass : passes) paintChanges(painter, painting.shown, next, terminalRows, pass);
+  painting.shown.isKnown = true;
+  painting.shown.terminalRows = terminalRows;
+  painting.shown.cursor = painter.cursor();
+  painting.shown.pen = painter.pen();
+  return painting;
+}
+
 }  // namespace
 
 std::string writeFrame(ShownTerminal& shown, const ScreenBuffer& next, int terminalRows,
                        const TerminalCapabilities& caps) {
-  // Erasing leaves blanks on black only where the terminal erases in the background colour,
-  // or shows no colour at all.
+  constexpr std::array<Pass, 1> kOnePass{Pass::All};
+  constexpr std::array<Pass, 2> kPlainFirst{Pass::Plain, Pass::Bold};
+  constexpr std::array<Pass, 2> kBoldFirst{Pass::Bold, Pass::Plain};
+  const bool isStart = !shown.isKnown || shown.terminalRows != terminalRows;
   const bool clearsToBlack = caps.erasesInBackground || !caps.hasColors();
-  std::string bytes;
-  if (!shown.isKnown || shown.terminalRows != terminalRows) {
-    ShownTerminal cleared;
-    fillCells(cleared, clearsToBlack ? ' ' : ShownTerminal::kUnknownCharacter);
-    Painter painter(caps, bytes, std::nullopt, TerminalPen{});
-    painter.resetPen();
-    painter.clear();
-    paintChanges(painter, cleared, next, terminalRows);
-    cleared.isKnown = true;
-    cleared.terminalRows = terminalRows;
-    cleared.cursor = painter.cursor();
-    cleared.pen = painter.pen();
-    shown = cleared;
-    return bytes;
+  std::optional<Painting> best;
+  const auto consider = [&](bool clears, std::span<const Pass> passes) {
+    Painting painting = paint(shown, next, terminalRows, caps, clears, passes);
+    if (!best.has_value() || painting.bytes.size() < best->bytes.size()) best = std::move(painting);
+  };
+  // An unknown picture is always cleared; a known one where that is shorter.
+  for (const bool clears : {false, true}) {
+    if (clears ? !(isStart || clearsToBlack) : isStart) continue;
+    consider(clears, kOnePass);
+    if (caps.colorDepth != ColorDepth::Eight) continue;
+    consider(clears, kPlainFirst);
+    consider(clears, kBoldFirst);
   }
-  ShownTerminal changed = shown;
-  Painter painter(caps, bytes, shown.cursor, shown.pen);
-  paintChanges(painter, changed, next, terminalRows);
-  if (clearsToBlack && bytes.size() > caps.clearScreen.size()) {
-    ShownTerminal cleared = shown;
-    fillCells(cleared, ' ');
-    std::string clearingBytes;
-    Painter clearing(caps, clearingBytes, shown.cursor, shown.pen);
-    clearing.clear();
-    paintChanges(clearing, cleared, next, terminalRows);
-    if (clearingBytes.size() < bytes.size()) {
-      cleared.cursor = clearing.cursor();
-      cleared.pen = clearing.pen();
-      shown = cleared;
-      return clearingBytes;
-    }
-  }
-  changed.cursor = painter.cursor();
-  changed.pen = painter.pen();
-  shown = changed;
-  return bytes;
+  shown = std::move(best->shown);
+  return std::move(best->bytes);
 }
 
 }  // namespace zarnovik
