@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kNoRow = 0;
 constexpr int kShortRowScreenRows = 24;  // the one height that leaves a screen row out
+constexpr char kUnprintableStandIn = '?';
 
 // A blank shows only the black background, whatever colour it was written in.
 bool looksSame(const Cell& shown, const Cell& next, bool hasColors) {
@@ -188,8 +189,12 @@ void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, 
   const TerminalCapabilities& caps = painter.caps();
   const bool hasColors = caps.hasColors();
   std::array<Cell, kScreenColumns> nextRow;
-  for (int column = 1; column <= kScreenColumns; ++column)
-    nextRow[static_cast<std::size_t>(column - 1)] = next.cell(screenRow, column);
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    Cell cell = next.cell(screenRow, column);
+    // Only printable ASCII reaches the terminal: a control byte would be obeyed, not shown.
+    if (cell.character < ' ' || cell.character > '~') cell.character = kUnprintableStandIn;
+    nextRow[static_cast<std::size_t>(column - 1)] = cell;
+  }
   const auto isInPass = [&](const Cell& cell) {
     if (pass == Pass::All) return true;
     const bool isBold = cell.character != ' ' && mapColor(cell.foreground, caps.colorDepth).isBold;
@@ -350,7 +355,7 @@ std::string writeFrame(ShownTerminal& shown, const ScreenBuffer& next, int termi
     consider(clears, kPlainFirst);
     consider(clears, kBoldFirst);
   }
-  shown = std::move(best->shown);
+  shown = best->shown;
   return std::move(best->bytes);
 }
 

@@ -106,7 +106,7 @@ void readEntry(TerminalCapabilities& caps) {
 
 void expandEntry(TerminalCapabilities& caps) {
   using Caps = TerminalCapabilities;
-  caps.cursorAddresses.reserve(static_cast<std::size_t>(Caps::kRows * Caps::kColumns));
+  caps.cursorAddresses.reserve(static_cast<std::size_t>(Caps::kRows) * Caps::kColumns);
   for (int row = 1; row <= Caps::kRows; ++row) {
     for (int column = 1; column <= Caps::kColumns; ++column)
       caps.cursorAddresses.push_back(expand(caps.cursorAddressTemplate, row - 1, column - 1));

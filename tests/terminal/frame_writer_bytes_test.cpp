@@ -75,6 +75,8 @@ const BytesCase kCases[] = {
      25,
      {"\x1b[10G\x1b[K", "\x1b[5;10H     ", "\x1b[5;10H     ", "\x1b[10G\x1b[K", "\r\x1b[9C\x1b[K",
       "\x1b[10G\x1b[K", "\x1b[10G\x1b[K"}},
+    {"ControlByteShownAsQuestionMark", [](ScreenBuffer& f) { put(f, 9, 9, "\x1b", 15); }, 25,
+     {"\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?"}},
     {"BlankColourIgnored", [](ScreenBuffer& f) { put(f, 5, 20, " ", 4); }, 25, {"", "", "", "", "", "", ""}},
     {"BottomRowOn24",
      [](ScreenBuffer& f) { put(f, 25, 1, "Press", 15); },
