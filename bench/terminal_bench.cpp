@@ -315,12 +315,16 @@ int main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : zarnovik::driver::gameBinaryPath();
   const bool header = argc > 2 && std::string(argv[2]) == "--header";
   if (header) printTableHeader();
+  // Terminal types named after the program (and --header) replace the usual list; the first
+  // of them gives the idle, latency and hold figures.
+  std::vector<std::string> types(kTerminalTypes.begin(), kTerminalTypes.end());
+  if (argc > (header ? 3 : 2)) types.assign(argv + (header ? 3 : 2), argv + argc);
 
   std::vector<double> starts;
   for (int run = 0; run < kStartRuns; ++run) starts.push_back(measureStart(program));
 
   std::vector<TrafficFigures> traffic;
-  for (const char* type : kTerminalTypes) {
+  for (const std::string& type : types) {
     const bool first = traffic.empty();
     traffic.push_back(
         measureTraffic(program, type, first ? kIdleSpan : kShortIdleSpan, first ? 240s : 150s, first));

@@ -12,6 +12,11 @@ bool looksAlike(const driver::ScreenCell& left, const driver::ScreenCell& right)
          left.rgb == right.rgb;
 }
 
+// A colour the emulator shows that is none of the game's: libvterm 0.1 misreads the ITU form
+// of direct colour (38:2::r:g:b) that xterm-direct sends, so there each colour the game sets
+// comes back as another RGB value. Each such value counts as a colour of its own.
+constexpr int kUnmatchedColors = 1000;
+
 // The game colour whose look the cell has on the type; -1 for none (the terminal's default).
 int findGameColor(const driver::ScreenCell& cell, const TerminalCapabilities& caps) {
   for (int index = 0; index < 16; ++index) {
@@ -26,12 +31,22 @@ int findGameColor(const driver::ScreenCell& cell, const TerminalCapabilities& ca
       return index;
     }
   }
+  if (caps.colorDepth == ColorDepth::Direct && cell.foreground == driver::ScreenCell::kDirectColor)
+    return kUnmatchedColors + (cell.rgb.red << 16 | cell.rgb.green << 8 | cell.rgb.blue);
   return -1;
 }
 
 // Setting the colour: setaf, and bold with it where bold is part of how the type shows it.
 std::size_t colorChangeBytes(int gameColor, const TerminalCapabilities& caps) {
   if (!caps.hasColors() || gameColor < 0) return 0;
+  if (gameColor >= kUnmatchedColors) {
+    // The shortest of the game's own setaf strings in RGB form (black goes as a palette
+    // number), so that the floor stays a floor.
+    std::size_t shortest = caps.foregrounds.back().size();
+    for (std::size_t index = 1; index < caps.foregrounds.size(); ++index)
+      shortest = std::min(shortest, caps.foregrounds[index].size());
+    return shortest;
+  }
   const bool bold = mapColor(gameColor, caps.colorDepth).isBold;
   return caps.foregrounds[static_cast<std::size_t>(gameColor)].size() + (bold ? caps.startBold.size() : 0);
 }
