@@ -8,8 +8,8 @@ namespace {
 
 bool looksAlike(const driver::ScreenCell& left, const driver::ScreenCell& right) {
   if (left.character == U' ' || right.character == U' ') return left.character == right.character;
-  return left.character == right.character && left.foreground == right.foreground && left.bold == right.bold &&
-         left.rgb == right.rgb;
+  return left.character == right.character && left.foreground == right.foreground &&
+         left.bold == right.bold && left.rgb == right.rgb;
 }
 
 // A colour the emulator shows that is none of the game's: libvterm 0.1 misreads the ITU form
@@ -56,7 +56,8 @@ std::size_t sizeOr(const std::string& text, std::size_t fallback) {
 }
 
 // The cheapest single move from `from` to (row, column).
-std::size_t moveBytes(const std::optional<Position>& from, int row, int column, const TerminalCapabilities& caps) {
+std::size_t moveBytes(const std::optional<Position>& from, int row, int column,
+                      const TerminalCapabilities& caps) {
   std::size_t best = caps.moveTo(row, column).size();
   if (!from.has_value()) return best;
   if (*from == Position{row, column}) return 0;
@@ -67,7 +68,8 @@ std::size_t moveBytes(const std::optional<Position>& from, int row, int column, 
     }
     if (column == 1) best = sizeOr(caps.carriageReturn, best);
   } else if (row > from->row && column == 1 && !caps.cursorDown.empty()) {
-    best = std::min(best, caps.carriageReturn.size() + caps.cursorDown.size() * static_cast<std::size_t>(row - from->row));
+    best = std::min(best, caps.carriageReturn.size() +
+                              caps.cursorDown.size() * static_cast<std::size_t>(row - from->row));
   }
   return best;
 }
@@ -79,14 +81,16 @@ ShownScreen captureScreen(const driver::TerminalSession& session) {
   screen.rows = session.rows();
   screen.columns = session.columns();
   for (int row = 1; row <= screen.rows; ++row) {
-    for (int column = 1; column <= screen.columns; ++column) screen.cells.push_back(session.cell(row, column));
+    for (int column = 1; column <= screen.columns; ++column)
+      screen.cells.push_back(session.cell(row, column));
   }
   const auto [row, column] = session.cursorPosition();
   screen.cursor = Position{row, column};
   return screen;
 }
 
-ShownScreen showScreen(const ScreenBuffer& frame, const TerminalCapabilities& caps, std::optional<Position> cursor) {
+ShownScreen showScreen(const ScreenBuffer& frame, const TerminalCapabilities& caps,
+                       std::optional<Position> cursor) {
   ShownScreen screen;
   screen.rows = kScreenRows;
   screen.columns = kScreenColumns;
@@ -99,7 +103,8 @@ ShownScreen showScreen(const ScreenBuffer& frame, const TerminalCapabilities& ca
       if (caps.hasColors()) {
         const TerminalColor color = mapColor(cell.foreground, caps.colorDepth);
         const std::uint32_t rgb = rgbOf(cell.foreground);
-        shown.foreground = caps.colorDepth == ColorDepth::Direct ? driver::ScreenCell::kDirectColor : color.value;
+        shown.foreground =
+            caps.colorDepth == ColorDepth::Direct ? driver::ScreenCell::kDirectColor : color.value;
         shown.bold = color.isBold;
         shown.rgb = {static_cast<std::uint8_t>(rgb >> 16U), static_cast<std::uint8_t>(rgb >> 8U),
                      static_cast<std::uint8_t>(rgb)};
@@ -110,7 +115,8 @@ ShownScreen showScreen(const ScreenBuffer& frame, const TerminalCapabilities& ca
   return screen;
 }
 
-std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after, const TerminalCapabilities& caps) {
+std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after,
+                         const TerminalCapabilities& caps) {
   std::size_t bytes = 0;
   std::optional<Position> cursor = before.cursor;
   int color = -2;  // not known at the frame's start
@@ -145,9 +151,10 @@ std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after, co
         }
       }
       bytes += move;
-      const bool allBlank = std::all_of(after.cells.begin() + (row - 1) * after.columns + first - 1,
-                                        after.cells.begin() + (row - 1) * after.columns + column - 1,
-                                        [](const driver::ScreenCell& cell) { return cell.character == U' '; });
+      const bool allBlank =
+          std::all_of(after.cells.begin() + (row - 1) * after.columns + first - 1,
+                      after.cells.begin() + (row - 1) * after.columns + column - 1,
+                      [](const driver::ScreenCell& cell) { return cell.character == U' '; });
       const auto count = static_cast<std::size_t>(column - first);
       if (allBlank && canErase) {
         bytes += std::min({count, sizeOr(caps.eraseRight(column - first), count),
@@ -162,8 +169,9 @@ std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after, co
           color = cellColor;
         }
       }
-      cursor = column > std::min(after.columns, kScreenColumns) ? std::nullopt
-                                                                 : std::optional<Position>(Position{row, column});
+      cursor = column > std::min(after.columns, kScreenColumns)
+                   ? std::nullopt
+                   : std::optional<Position>(Position{row, column});
     }
   }
   return bytes;

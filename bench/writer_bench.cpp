@@ -46,7 +46,8 @@ Sample present(ShownTerminal& shown, const ScreenBuffer& next, const TerminalCap
   const ShownScreen shownBefore = showScreen(before, caps, shown.cursor);
   const std::string bytes = writeFrame(shown, next, kScreenRows, caps);
   const ShownScreen shownAfter = showScreen(next, caps, shown.cursor);
-  return {static_cast<double>(bytes.size()), static_cast<double>(measureFloor(shownBefore, shownAfter, caps))};
+  return {static_cast<double>(bytes.size()),
+          static_cast<double>(measureFloor(shownBefore, shownAfter, caps))};
 }
 
 void drawPlay(GameState& state, Console& console) {
@@ -144,8 +145,8 @@ void measureType(const char* type) {
     const double worst = *std::max_element(bytes.begin(), bytes.end());
     const double peer = peerBytes(caps);
     printRow(label + " standing still, worst below repaint", formatNumber(worst, " B", 0),
-             formatNumber(peer, " B", 0), formatNumber(peer / std::max(worst, 1.0), "x fewer", 0), ">= 90x fewer",
-             verdict(peer / std::max(worst, 1.0) >= 90.0));
+             formatNumber(peer, " B", 0), formatNumber(peer / std::max(worst, 1.0), "x fewer", 0),
+             ">= 90x fewer", verdict(peer / std::max(worst, 1.0) >= 90.0));
   }
 }
 
@@ -155,7 +156,8 @@ void measureType(const char* type) {
 int main(int argc, char** argv) {
   using namespace zarnovik::bench;
   if (argc > 1 && std::string(argv[1]) == "--header") printTableHeader();
-  printSection("2a. Frame writer traffic by terminal type (headless game, bot; floor: changed cells only, tight)");
+  printSection(
+      "2a. Frame writer traffic by terminal type (headless game, bot; floor: changed cells only, tight)");
   for (const char* type : kTypes) measureType(type);
   return 0;
 }

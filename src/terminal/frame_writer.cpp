@@ -303,7 +303,6 @@ void fillCells(ShownTerminal& shown, char character) {
   }
 }
 
-
 // One way of painting the frame: its bytes and what the terminal shows after them.
 struct Painting {
   std::string bytes;
@@ -315,7 +314,8 @@ Painting paint(const ShownTerminal& from, const ScreenBuffer& next, int terminal
   Painting painting;
   painting.shown = from;
   const bool isStart = !from.isKnown || from.terminalRows != terminalRows;
-  Painter painter(caps, painting.bytes, isStart ? std::nullopt : from.cursor, isStart ? TerminalPen{} : from.pen);
+  Painter painter(caps, painting.bytes, isStart ? std::nullopt : from.cursor,
+                  isStart ? TerminalPen{} : from.pen);
   // Whatever another program or a stop left in the attributes goes first.
   if (isStart) painter.resetPen();
   if (clears) {
