@@ -1,6 +1,11 @@
 #include "traffic_floor.hpp"
 
+#include <vterm.h>
+
 #include <algorithm>
+#include <array>
+#include <map>
+#include <string>
 
 namespace zarnovik::bench {
 
@@ -12,41 +17,62 @@ bool looksAlike(const driver::ScreenCell& left, const driver::ScreenCell& right)
          left.bold == right.bold && left.rgb == right.rgb;
 }
 
-// A colour the emulator shows that is none of the game's: libvterm 0.1 misreads the ITU form
-// of direct colour (38:2::r:g:b) that xterm-direct sends, so there each colour the game sets
-// comes back as another RGB value. Each such value counts as a colour of its own.
-constexpr int kUnmatchedColors = 1000;
+driver::Rgb toRgb(std::uint32_t rgb) {
+  return {static_cast<std::uint8_t>(rgb >> 16U), static_cast<std::uint8_t>(rgb >> 8U),
+          static_cast<std::uint8_t>(rgb)};
+}
+
+// Each game colour as libvterm shows the type's setaf for it. On xterm-direct that is not
+// the colour sent: libvterm 0.1 reads the ITU form (38:2::r:g:b) as red 255, then the red and
+// the green sent, and drops the blue, so some of the game's colours come back alike (green
+// and cyan both as 255,0,170). The floor of the pty figures on xterm-direct is therefore
+// approximate, a colour switch between two such colours going uncounted; writer_bench,
+// which reads no emulator, counts them exactly.
+std::array<driver::Rgb, 16> findEmulatedColors(const TerminalCapabilities& caps) {
+  std::array<driver::Rgb, 16> colors{};
+  VTerm* terminal = vterm_new(1, 16);
+  VTermScreen* screen = vterm_obtain_screen(terminal);
+  vterm_screen_reset(screen, 1);
+  for (std::size_t index = 0; index < colors.size(); ++index) {
+    const std::string text = caps.foregrounds[index] + "X";
+    vterm_input_write(terminal, text.data(), text.size());
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, VTermPos{0, static_cast<int>(index)}, &cell);
+    vterm_screen_convert_color_to_rgb(screen, &cell.fg);
+    colors[index] = {cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue};
+  }
+  vterm_free(terminal);
+  return colors;
+}
+
+// Kept per type: the bench asks for every changed cell.
+const std::array<driver::Rgb, 16>& emulatedColors(const TerminalCapabilities& caps) {
+  static std::map<std::string, std::array<driver::Rgb, 16>> emulated;
+  auto found = emulated.find(caps.type);
+  if (found == emulated.end()) found = emulated.emplace(caps.type, findEmulatedColors(caps)).first;
+  return found->second;
+}
 
 // The game colour whose look the cell has on the type; -1 for none (the terminal's default).
 int findGameColor(const driver::ScreenCell& cell, const TerminalCapabilities& caps) {
+  if (caps.colorDepth == ColorDepth::Direct) {
+    for (int index = 0; index < 16; ++index) {
+      if (cell.rgb == toRgb(rgbOf(index))) return index;
+    }
+    const std::array<driver::Rgb, 16>& colors = emulatedColors(caps);
+    const auto found = std::find(colors.begin(), colors.end(), cell.rgb);
+    return found == colors.end() ? -1 : static_cast<int>(found - colors.begin());
+  }
   for (int index = 0; index < 16; ++index) {
     const TerminalColor color = mapColor(index, caps.colorDepth);
-    if (caps.colorDepth == ColorDepth::Direct) {
-      const std::uint32_t rgb = rgbOf(index);
-      if (cell.rgb == driver::Rgb{static_cast<std::uint8_t>(rgb >> 16U), static_cast<std::uint8_t>(rgb >> 8U),
-                                  static_cast<std::uint8_t>(rgb)}) {
-        return index;
-      }
-    } else if (cell.foreground == color.value && cell.bold == color.isBold) {
-      return index;
-    }
+    if (cell.foreground == color.value && cell.bold == color.isBold) return index;
   }
-  if (caps.colorDepth == ColorDepth::Direct && cell.foreground == driver::ScreenCell::kDirectColor)
-    return kUnmatchedColors + (cell.rgb.red << 16 | cell.rgb.green << 8 | cell.rgb.blue);
   return -1;
 }
 
 // Setting the colour: setaf, and bold with it where bold is part of how the type shows it.
 std::size_t colorChangeBytes(int gameColor, const TerminalCapabilities& caps) {
   if (!caps.hasColors() || gameColor < 0) return 0;
-  if (gameColor >= kUnmatchedColors) {
-    // The shortest of the game's own setaf strings in RGB form (black goes as a palette
-    // number), so that the floor stays a floor.
-    std::size_t shortest = caps.foregrounds.back().size();
-    for (std::size_t index = 1; index < caps.foregrounds.size(); ++index)
-      shortest = std::min(shortest, caps.foregrounds[index].size());
-    return shortest;
-  }
   const bool bold = mapColor(gameColor, caps.colorDepth).isBold;
   return caps.foregrounds[static_cast<std::size_t>(gameColor)].size() + (bold ? caps.startBold.size() : 0);
 }
@@ -102,12 +128,11 @@ ShownScreen showScreen(const ScreenBuffer& frame, const TerminalCapabilities& ca
       shown.character = static_cast<char32_t>(cell.character);
       if (caps.hasColors()) {
         const TerminalColor color = mapColor(cell.foreground, caps.colorDepth);
-        const std::uint32_t rgb = rgbOf(cell.foreground);
+
         shown.foreground =
             caps.colorDepth == ColorDepth::Direct ? driver::ScreenCell::kDirectColor : color.value;
         shown.bold = color.isBold;
-        shown.rgb = {static_cast<std::uint8_t>(rgb >> 16U), static_cast<std::uint8_t>(rgb >> 8U),
-                     static_cast<std::uint8_t>(rgb)};
+        shown.rgb = toRgb(rgbOf(cell.foreground));
       }
       screen.cells.push_back(shown);
     }
