@@ -200,10 +200,18 @@ void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, 
     const bool isBold = cell.character != ' ' && mapColor(cell.foreground, caps.colorDepth).isBold;
     return isBold == (pass == Pass::Bold);
   };
-  const auto changed = [&](int column) {
+  // Decided once for the row: each cell is painted at most once, left to right, so what is
+  // to its right is still as the row began when the painter gets there.
+  std::array<bool, kScreenColumns + 1> isChanged{};
+  bool hasChanges = false;
+  for (int column = 1; column <= kScreenColumns; ++column) {
     const Cell& cell = nextRow[static_cast<std::size_t>(column - 1)];
-    return !looksSame(shown.cells[Position{screenRow, column}], cell, hasColors) && isInPass(cell);
-  };
+    isChanged[static_cast<std::size_t>(column)] =
+        !looksSame(shown.cells[Position{screenRow, column}], cell, hasColors) && isInPass(cell);
+    hasChanges = hasChanges || isChanged[static_cast<std::size_t>(column)];
+  }
+  if (!hasChanges) return;
+  const auto changed = [&](int column) { return isChanged[static_cast<std::size_t>(column)]; };
   const auto nextCell = [&](int column) -> const Cell& {
     return nextRow[static_cast<std::size_t>(column - 1)];
   };
