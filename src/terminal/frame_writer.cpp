@@ -27,164 +27,12 @@ int terminalRowOf(int screenRow, int terminalRows) {
   return screenRow <= terminalRows ? screenRow : kNoRow;
 }
 
-// Builds one frame's bytes into a string it is given, tracking where the cursor stands and
-// the pen it writes with. Copies are cheap, so that a way of painting can be tried on a
-// scratch string first.
-class Painter {
- public:
-  Painter(const TerminalCapabilities& caps, std::string& out, std::optional<Position> cursor, TerminalPen pen)
-      : caps_(&caps), out_(&out), cursor_(cursor), pen_(pen) {}
-
-  // The same state, writing into another string.
-  [[nodiscard]] Painter writingInto(std::string& out) const {
-    Painter copy = *this;
-    copy.out_ = &out;
-    return copy;
-  }
-
-  // Clears the screen; the cursor goes home, the pen stays.
-  void clear() {
-    *out_ += caps_->clearScreen;
-    cursor_ = Position{1, 1};
-  }
-
-  // Back to plain attributes, then the black background the game's cells stand on.
-  void resetPen() {
-    *out_ += caps_->resetAttributes;
-    pen_ = TerminalPen{};
-    if (!caps_->hasColors()) return;
-    *out_ += caps_->blackBackground;
-    pen_.isBackgroundBlack = true;
-  }
-
-  // What reaching (row, column) costs from here; see moveTo.
-  [[nodiscard]] std::size_t moveCost(int row, int column, std::span<const Cell> rowCells) const {
-    std::string scratch;
-    writingInto(scratch).moveTo(row, column, rowCells);
-    return scratch.size();
-  }
-
-  // Moves by the shortest of the cursor strings, or by rewriting the cells on the way (their
-  // looks as rowCells has them, which must be what the terminal shows there).
-  void moveTo(int row, int column, std::span<const Cell> rowCells) {
-    if (cursor_ == Position{row, column}) return;
-    const std::string* best = &caps_->moveTo(row, column);
-    if (row == 1 && column == 1 && !caps_->cursorHome.empty() && caps_->cursorHome.size() < best->size())
-      best = &caps_->cursorHome;
-    std::string composed;
-    if (cursor_.has_value()) {
-      composed = composeMove(row, column);
-      if (!composed.empty() && composed.size() < best->size()) best = &composed;
-      if (cursor_->row == row && cursor_->column < column &&
-          static_cast<std::size_t>(column - cursor_->column) < best->size()) {
-        std::string rewritten;
-        Painter trial = writingInto(rewritten);
-        for (int c = cursor_->column; c < column; ++c) trial.put(rowCells[static_cast<std::size_t>(c - 1)]);
-        if (rewritten.size() < best->size()) {
-          *out_ += rewritten;
-          cursor_ = trial.cursor_;
-          pen_ = trial.pen_;
-          return;
-        }
-      }
-    }
-    *out_ += *best;
-    cursor_ = Position{row, column};
-  }
-
-  // Writes the cell where the cursor stands.
-  void put(const Cell& cell) {
-    if (cell.character != ' ') setForeground(cell.foreground);
-    out_->push_back(cell.character);
-    // Past the last column the cursor waits to wrap, or has wrapped: either way the next
-    // move must not start from a guess.
-    if (cursor_.has_value() && cursor_->column < kScreenColumns) {
-      ++cursor_->column;
-    } else {
-      cursor_.reset();
-    }
-  }
-
-  void eraseRight(int count) { *out_ += caps_->eraseRight(count); }
-  void eraseLineEnd() { *out_ += caps_->eraseLineEnd; }
-
-  [[nodiscard]] std::optional<Position> cursor() const { return cursor_; }
-  [[nodiscard]] const TerminalPen& pen() const { return pen_; }
-  [[nodiscard]] const TerminalCapabilities& caps() const { return *caps_; }
-
- private:
-  // The cheapest move built from relative and single-axis strings; empty when none fits.
-  [[nodiscard]] std::string composeMove(int row, int column) const {
-    std::string best;
-    const auto consider = [&](std::string candidate) {
-      if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) best = std::move(candidate);
-    };
-    const Position from = *cursor_;
-    if (from.row == row) {
-      consider(horizontalMove(from.column, column));
-      return best;
-    }
-    if (from.column == column) consider(caps_->moveToRow(row));
-    if (row > from.row && !caps_->carriageReturn.empty() && !caps_->cursorDown.empty()) {
-      // cr before cud1: cud1 may be a newline that the terminal's output modes also take
-      // back to the first column, or may not; after both the cursor is in column 1 either way.
-      // A few rows down at most: a cursor address is never longer than that.
-      constexpr int kMostRowsDown = 6;
-      if (row - from.row <= kMostRowsDown) {
-        std::string down = caps_->carriageReturn;
-        for (int r = from.row; r < row; ++r) down += caps_->cursorDown;
-        if (column == 1) {
-          consider(down);
-        } else {
-          const std::string across = horizontalMove(1, column);
-          if (!across.empty()) consider(down + across);
-        }
-      }
-    }
-    return best;
-  }
-
-  [[nodiscard]] std::string horizontalMove(int fromColumn, int column) const {
-    std::string best = caps_->moveToColumn(column);
-    const auto consider = [&](const std::string& candidate) {
-      if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) best = candidate;
-    };
-    if (column == 1) consider(caps_->carriageReturn);
-    if (column > fromColumn) consider(caps_->moveRight(column - fromColumn));
-    if (column > 1 && column < fromColumn && !caps_->carriageReturn.empty() &&
-        !caps_->moveRight(column - 1).empty())
-      consider(caps_->carriageReturn + caps_->moveRight(column - 1));
-    return best;
-  }
-
-  void setForeground(int index) {
-    if (!caps_->hasColors()) return;
-    const TerminalColor color = mapColor(index, caps_->colorDepth);
-    // Only a reset takes bold away, and it takes the colours with it.
-    if (pen_.isBold && !color.isBold) resetPen();
-    if (color.isBold && !pen_.isBold) {
-      *out_ += caps_->startBold;
-      pen_.isBold = true;
-    }
-    if (pen_.foreground != color.value) {
-      *out_ += caps_->foregrounds[static_cast<std::size_t>(index & 15)];
-      pen_.foreground = color.value;
-    }
-  }
-
-  const TerminalCapabilities* caps_;
-  std::string* out_;
-  std::optional<Position> cursor_;
-  TerminalPen pen_;
-};
-
-// Paints the changed cells of one screen row on its terminal row, and records them as shown.
 // Which of the changed cells a pass over the screen paints. On 8 colours only a reset ends
 // bold, and it takes the colours with it: painting the plain cells and the bold ones in
 // passes of their own resets once instead of at every switch.
 enum class Pass : std::uint8_t { All, Plain, Bold };
 
-void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, int screenRow,
+void paintRow(FramePainter& painter, ShownTerminal& shown, const ScreenBuffer& next, int screenRow,
               int terminalRow, bool skipLastCell, Pass pass) {
   const TerminalCapabilities& caps = painter.caps();
   const bool hasColors = caps.hasColors();
@@ -247,7 +95,7 @@ void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, 
       return following;
     };
     // What moving on to the next change costs from where a way of blanking leaves the cursor.
-    const auto moveOnCost = [&](const Painter& from, int end) -> std::size_t {
+    const auto moveOnCost = [&](const FramePainter& from, int end) -> std::size_t {
       const int following = nextChangeAfter(end);
       return following <= lastColumn ? from.moveCost(terminalRow, following, nextRow) : 0;
     };
@@ -257,7 +105,7 @@ void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, 
     std::size_t bestCost = 0;
     {
       std::string spaces;
-      Painter trial = painter.writingInto(spaces);
+      FramePainter trial = painter.writingInto(spaces);
       for (int c = column; c <= changedEnd; ++c) trial.put(nextCell(c));
       bestCost = spaces.size() + moveOnCost(trial, changedEnd);
     }
@@ -293,7 +141,7 @@ void paintRow(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, 
   }
 }
 
-void paintChanges(Painter& painter, ShownTerminal& shown, const ScreenBuffer& next, int terminalRows,
+void paintChanges(FramePainter& painter, ShownTerminal& shown, const ScreenBuffer& next, int terminalRows,
                   Pass pass) {
   for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
     const int terminalRow = terminalRowOf(screenRow, terminalRows);
@@ -322,8 +170,8 @@ Painting paint(const ShownTerminal& from, const ScreenBuffer& next, int terminal
   Painting painting;
   painting.shown = from;
   const bool isStart = !from.isKnown || from.terminalRows != terminalRows;
-  Painter painter(caps, painting.bytes, isStart ? std::nullopt : from.cursor,
-                  isStart ? TerminalPen{} : from.pen);
+  FramePainter painter(caps, painting.bytes, isStart ? std::nullopt : from.cursor,
+                       isStart ? TerminalPen{} : from.pen);
   // Whatever another program or a stop left in the attributes goes first.
   if (isStart) painter.resetPen();
   if (clears) {
