@@ -148,10 +148,9 @@ const std::string& Expansions::expand(std::size_t index, int first, int second) 
 
 namespace {
 
-// Index and parameter of a value counted from 1, or an index out of range.
-std::size_t indexOf(int oneBased, int count) {
-  return oneBased < 1 || oneBased > count ? static_cast<std::size_t>(count)
-                                          : static_cast<std::size_t>(oneBased - 1);
+// The index of a value counted from 1 up to most, or an index out of range.
+std::size_t indexOf(int value, int most) {
+  return value < 1 || value > most ? static_cast<std::size_t>(most) : static_cast<std::size_t>(value - 1);
 }
 
 }  // namespace
