@@ -234,7 +234,8 @@ void registerFrameWriter() {
     for (auto _ : run) {
       for (ShownTerminal& shown : batch) shown = before;
       const auto start = std::chrono::steady_clock::now();
-      for (ShownTerminal& shown : batch) benchmark::DoNotOptimize(writeFrame(shown, screens.after, kScreenRows, caps));
+      for (ShownTerminal& shown : batch)
+        benchmark::DoNotOptimize(writeFrame(shown, screens.after, kScreenRows, caps));
       run.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start).count());
     }
   });

@@ -3,6 +3,7 @@
 // of the common terminal types, turn by turn against its floor (traffic_floor.hpp) and the
 // full repaint. The board traffic of crowded levels needs a game that gets there, so a bot
 // plays until it has played level 5, and stands still at levels 1 and 5 for a while.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -42,9 +43,10 @@ constexpr auto kIdleSpan = 10s;
 constexpr auto kShortIdleSpan = 2s;
 constexpr double kFramePeriodMs = 1000.0 / 30.0;
 // The terminal types most players meet: xterm and its kin, the two multiplexers, a terminal
-// of 8 colours and one of none. The first also gives the idle, latency and hold figures.
-const std::array<const char*, 5> kTerminalTypes{"xterm-256color", "tmux-256color", "screen-256color", "xterm",
-                                                "vt100"};
+// of 8 colours and one of none, the Linux console and a direct-colour one. The first also
+// gives the idle, latency and hold figures.
+const std::array<const char*, 7> kTerminalTypes{"xterm-256color", "tmux-256color", "screen-256color", "xterm",
+                                                "vt100",          "linux",         "xterm-direct"};
 
 struct StartFigures {
   std::vector<double> milliseconds;
@@ -252,7 +254,7 @@ std::string bytesText(double bytes) {
   return formatNumber(bytes, " B", 0);
 }
 
-// The types where a level-1 turn is to be 80 times below the full repaint: those most
+// The types where a level-1 turn is to be 90 times below the full repaint: those most
 // players sit in, locally or over SSH.
 bool isCommonType(const std::string& type) {
   return type == "xterm-256color" || type == "tmux-256color" || type == "screen-256color";
@@ -276,14 +278,18 @@ void printTurns(const TrafficFigures& figures, int level, Player player) {
   }
   const double turn = median(bytes);
   const double ratio = median(toFloor);
+  const double worst = *std::max_element(toFloor.begin(), toFloor.end());
   printRow(label + ": turn, median of " + std::to_string(bytes.size()), bytesText(turn),
-           bytesText(median(floors)), formatNumber(ratio, "x floor", 2), "<= 1.5x floor",
-           verdict(ratio <= 1.5));
-  const double below = figures.peer / std::max(turn, 1.0);
-  const bool targeted = level == 1 && isCommonType(figures.type);
-  printRow(label + ": below the full repaint", bytesText(turn), bytesText(figures.peer),
-           formatNumber(below, "x fewer", 0), targeted ? ">= 80x fewer" : "-",
-           targeted ? verdict(below >= 80.0) : "-");
+           bytesText(median(floors)), formatNumber(ratio, "x floor", 3), "-", "-");
+  printRow(label + ": worst turn", formatNumber(worst, "x floor", 3), "", "", "<= 1.05x floor",
+           verdict(worst <= 1.05));
+  // Against the full repaint, the largest turn: every turn is to be that far below it.
+  const double largest = *std::max_element(bytes.begin(), bytes.end());
+  const double below = figures.peer / std::max(largest, 1.0);
+  const bool targeted = level == 1 && player == Player::StandingStill && isCommonType(figures.type);
+  printRow(label + ": largest turn below the full repaint", bytesText(largest), bytesText(figures.peer),
+           formatNumber(below, "x fewer", 0), targeted ? ">= 90x fewer" : "-",
+           targeted ? verdict(below >= 90.0) : "-");
 }
 
 void printTraffic(const TrafficFigures& figures) {
@@ -309,12 +315,16 @@ int main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : zarnovik::driver::gameBinaryPath();
   const bool header = argc > 2 && std::string(argv[2]) == "--header";
   if (header) printTableHeader();
+  // Terminal types named after the program (and --header) replace the usual list; the first
+  // of them gives the idle, latency and hold figures.
+  std::vector<std::string> types(kTerminalTypes.begin(), kTerminalTypes.end());
+  if (argc > (header ? 3 : 2)) types.assign(argv + (header ? 3 : 2), argv + argc);
 
   std::vector<double> starts;
   for (int run = 0; run < kStartRuns; ++run) starts.push_back(measureStart(program));
 
   std::vector<TrafficFigures> traffic;
-  for (const char* type : kTerminalTypes) {
+  for (const std::string& type : types) {
     const bool first = traffic.empty();
     traffic.push_back(
         measureTraffic(program, type, first ? kIdleSpan : kShortIdleSpan, first ? 240s : 150s, first));

@@ -1,6 +1,11 @@
 #include "traffic_floor.hpp"
 
+#include <vterm.h>
+
 #include <algorithm>
+#include <array>
+#include <map>
+#include <string>
 
 namespace zarnovik::bench {
 
@@ -8,23 +13,59 @@ namespace {
 
 bool looksAlike(const driver::ScreenCell& left, const driver::ScreenCell& right) {
   if (left.character == U' ' || right.character == U' ') return left.character == right.character;
-  return left.character == right.character && left.foreground == right.foreground && left.bold == right.bold &&
-         left.rgb == right.rgb;
+  return left.character == right.character && left.foreground == right.foreground &&
+         left.bold == right.bold && left.rgb == right.rgb;
+}
+
+driver::Rgb toRgb(std::uint32_t rgb) {
+  return {static_cast<std::uint8_t>(rgb >> 16U), static_cast<std::uint8_t>(rgb >> 8U),
+          static_cast<std::uint8_t>(rgb)};
+}
+
+// Each game colour as libvterm shows the type's setaf for it. On xterm-direct that is not
+// the colour sent: libvterm 0.1 reads the ITU form (38:2::r:g:b) as red 255, then the red and
+// the green sent, and drops the blue, so some of the game's colours come back alike (green
+// and cyan both as 255,0,170). The floor of the pty figures on xterm-direct is therefore
+// approximate, a colour switch between two such colours going uncounted; writer_bench,
+// which reads no emulator, counts them exactly.
+std::array<driver::Rgb, 16> findEmulatedColors(const TerminalCapabilities& caps) {
+  std::array<driver::Rgb, 16> colors{};
+  VTerm* terminal = vterm_new(1, 16);
+  VTermScreen* screen = vterm_obtain_screen(terminal);
+  vterm_screen_reset(screen, 1);
+  for (std::size_t index = 0; index < colors.size(); ++index) {
+    const std::string text = caps.foregrounds[index] + "X";
+    vterm_input_write(terminal, text.data(), text.size());
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, VTermPos{0, static_cast<int>(index)}, &cell);
+    vterm_screen_convert_color_to_rgb(screen, &cell.fg);
+    colors[index] = {cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue};
+  }
+  vterm_free(terminal);
+  return colors;
+}
+
+// Kept per type: the bench asks for every changed cell.
+const std::array<driver::Rgb, 16>& emulatedColors(const TerminalCapabilities& caps) {
+  static std::map<std::string, std::array<driver::Rgb, 16>> emulated;
+  auto found = emulated.find(caps.type);
+  if (found == emulated.end()) found = emulated.emplace(caps.type, findEmulatedColors(caps)).first;
+  return found->second;
 }
 
 // The game colour whose look the cell has on the type; -1 for none (the terminal's default).
 int findGameColor(const driver::ScreenCell& cell, const TerminalCapabilities& caps) {
+  if (caps.colorDepth == ColorDepth::Direct) {
+    for (int index = 0; index < 16; ++index) {
+      if (cell.rgb == toRgb(rgbOf(index))) return index;
+    }
+    const std::array<driver::Rgb, 16>& colors = emulatedColors(caps);
+    const auto found = std::find(colors.begin(), colors.end(), cell.rgb);
+    return found == colors.end() ? -1 : static_cast<int>(found - colors.begin());
+  }
   for (int index = 0; index < 16; ++index) {
     const TerminalColor color = mapColor(index, caps.colorDepth);
-    if (caps.colorDepth == ColorDepth::Direct) {
-      const std::uint32_t rgb = rgbOf(index);
-      if (cell.rgb == driver::Rgb{static_cast<std::uint8_t>(rgb >> 16U), static_cast<std::uint8_t>(rgb >> 8U),
-                                  static_cast<std::uint8_t>(rgb)}) {
-        return index;
-      }
-    } else if (cell.foreground == color.value && cell.bold == color.isBold) {
-      return index;
-    }
+    if (cell.foreground == color.value && cell.bold == color.isBold) return index;
   }
   return -1;
 }
@@ -40,8 +81,9 @@ std::size_t sizeOr(const std::string& text, std::size_t fallback) {
   return text.empty() ? fallback : std::min(text.size(), fallback);
 }
 
-// The cheapest single move from `from` to (row, column), or the cells in between rewritten.
-std::size_t moveBytes(const std::optional<Position>& from, int row, int column, const TerminalCapabilities& caps) {
+// The cheapest single move from `from` to (row, column).
+std::size_t moveBytes(const std::optional<Position>& from, int row, int column,
+                      const TerminalCapabilities& caps) {
   std::size_t best = caps.moveTo(row, column).size();
   if (!from.has_value()) return best;
   if (*from == Position{row, column}) return 0;
@@ -49,11 +91,11 @@ std::size_t moveBytes(const std::optional<Position>& from, int row, int column, 
     best = sizeOr(caps.moveToColumn(column), best);
     if (column > from->column) {
       best = sizeOr(caps.moveRight(column - from->column), best);
-      best = std::min(best, static_cast<std::size_t>(column - from->column));
     }
     if (column == 1) best = sizeOr(caps.carriageReturn, best);
   } else if (row > from->row && column == 1 && !caps.cursorDown.empty()) {
-    best = std::min(best, caps.carriageReturn.size() + caps.cursorDown.size() * static_cast<std::size_t>(row - from->row));
+    best = std::min(best, caps.carriageReturn.size() +
+                              caps.cursorDown.size() * static_cast<std::size_t>(row - from->row));
   }
   return best;
 }
@@ -65,14 +107,41 @@ ShownScreen captureScreen(const driver::TerminalSession& session) {
   screen.rows = session.rows();
   screen.columns = session.columns();
   for (int row = 1; row <= screen.rows; ++row) {
-    for (int column = 1; column <= screen.columns; ++column) screen.cells.push_back(session.cell(row, column));
+    for (int column = 1; column <= screen.columns; ++column)
+      screen.cells.push_back(session.cell(row, column));
   }
   const auto [row, column] = session.cursorPosition();
   screen.cursor = Position{row, column};
   return screen;
 }
 
-std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after, const TerminalCapabilities& caps) {
+ShownScreen showScreen(const ScreenBuffer& frame, const TerminalCapabilities& caps,
+                       std::optional<Position> cursor) {
+  ShownScreen screen;
+  screen.rows = kScreenRows;
+  screen.columns = kScreenColumns;
+  screen.cursor = cursor;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = frame.cell(row, column);
+      driver::ScreenCell shown;
+      shown.character = static_cast<char32_t>(cell.character);
+      if (caps.hasColors()) {
+        const TerminalColor color = mapColor(cell.foreground, caps.colorDepth);
+
+        shown.foreground =
+            caps.colorDepth == ColorDepth::Direct ? driver::ScreenCell::kDirectColor : color.value;
+        shown.bold = color.isBold;
+        shown.rgb = toRgb(rgbOf(cell.foreground));
+      }
+      screen.cells.push_back(shown);
+    }
+  }
+  return screen;
+}
+
+std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after,
+                         const TerminalCapabilities& caps) {
   std::size_t bytes = 0;
   std::optional<Position> cursor = before.cursor;
   int color = -2;  // not known at the frame's start
@@ -89,10 +158,28 @@ std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after, co
       }
       const int first = column;
       while (column <= after.columns && !looksAlike(at(before, column), at(after, column))) ++column;
-      bytes += moveBytes(cursor, row, first, caps);
-      const bool allBlank = std::all_of(after.cells.begin() + (row - 1) * after.columns + first - 1,
-                                        after.cells.begin() + (row - 1) * after.columns + column - 1,
-                                        [](const driver::ScreenCell& cell) { return cell.character == U' '; });
+      std::size_t move = moveBytes(cursor, row, first, caps);
+      if (cursor.has_value() && cursor->row == row && cursor->column < first) {
+        // Or the unchanged cells in between written again, in their colours.
+        std::size_t rewrite = 0;
+        int rewriteColor = color;
+        for (int c = cursor->column; c < first && rewrite < move; ++c) {
+          ++rewrite;
+          if (at(after, c).character == U' ') continue;
+          const int cellColor = findGameColor(at(after, c), caps);
+          if (cellColor != rewriteColor) rewrite += colorChangeBytes(cellColor, caps);
+          rewriteColor = cellColor;
+        }
+        if (rewrite < move) {
+          move = rewrite;
+          color = rewriteColor;
+        }
+      }
+      bytes += move;
+      const bool allBlank =
+          std::all_of(after.cells.begin() + (row - 1) * after.columns + first - 1,
+                      after.cells.begin() + (row - 1) * after.columns + column - 1,
+                      [](const driver::ScreenCell& cell) { return cell.character == U' '; });
       const auto count = static_cast<std::size_t>(column - first);
       if (allBlank && canErase) {
         bytes += std::min({count, sizeOr(caps.eraseRight(column - first), count),
@@ -107,8 +194,9 @@ std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after, co
           color = cellColor;
         }
       }
-      cursor = column > std::min(after.columns, kScreenColumns) ? std::nullopt
-                                                                 : std::optional<Position>(Position{row, column});
+      cursor = column > std::min(after.columns, kScreenColumns)
+                   ? std::nullopt
+                   : std::optional<Position>(Position{row, column});
     }
   }
   return bytes;

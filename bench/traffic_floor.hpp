@@ -27,7 +27,11 @@ struct ShownScreen {
 };
 
 ShownScreen captureScreen(const driver::TerminalSession& session);
+// A frame as a terminal of the type would show it (80 x 25, the given cursor).
+ShownScreen showScreen(const ScreenBuffer& frame, const TerminalCapabilities& caps,
+                       std::optional<Position> cursor);
 
-std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after, const TerminalCapabilities& caps);
+std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after,
+                         const TerminalCapabilities& caps);
 
 }  // namespace zarnovik::bench

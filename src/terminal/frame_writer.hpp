@@ -2,6 +2,7 @@
 // bytes that turn one into the other, in the terminal's own terminfo strings and as few of
 // them as it can find. A pure function: it writes nothing itself, and the console sends the
 // bytes. The terminal's cursor stays hidden and is left wherever the last byte leaves it.
+// It decides what to paint and in which order; frame_painter.hpp writes it.
 //
 // For the console:
 //   ShownTerminal shown;   // unknown: after enterText, a resume, a resize
@@ -17,17 +18,10 @@
 #include "console/grid.hpp"
 #include "console/position.hpp"
 #include "console/screen_buffer.hpp"
+#include "terminal/frame_painter.hpp"
 #include "terminal/terminal_capabilities.hpp"
 
 namespace zarnovik {
-
-// The graphic rendition the terminal is in, as far as it is known.
-struct TerminalPen {
-  std::optional<int> foreground;  // the setaf value last sent; none after a reset
-  bool isBold = false;
-  bool isBackgroundBlack = false;
-  friend bool operator==(const TerminalPen&, const TerminalPen&) = default;
-};
 
 struct ShownTerminal {
   // A character no frame holds: a cell whose look is not known (not even a blank on black).

@@ -45,20 +45,6 @@ std::string expand(const std::string& pattern, int first) {
   return text == nullptr ? std::string() : stripPadding(text);
 }
 
-std::string expand(const std::string& pattern, int first, int second) {
-  if (pattern.empty()) return {};
-  const char* text = tiparm(pattern.c_str(), first, second);
-  return text == nullptr ? std::string() : stripPadding(text);
-}
-
-// A value for each of 1..count, empty when the type lacks the capability.
-std::vector<std::string> expandEach(const std::string& pattern, int count, int offset) {
-  std::vector<std::string> out;
-  if (pattern.empty()) return out;
-  for (int value = 1; value <= count; ++value) out.push_back(expand(pattern, value + offset));
-  return out;
-}
-
 void openEntry(const std::string& type) {
   if (type.empty()) {
     throw TerminalUnavailable("TERM is not set; set it to your terminal's type (for example xterm-256color)");
@@ -90,11 +76,12 @@ void readEntry(TerminalCapabilities& caps) {
   caps.carriageReturn = stripPadding(stringCapability("cr").c_str());
   caps.cursorDown = stripPadding(stringCapability("cud1").c_str());
   caps.cursorHome = stripPadding(stringCapability("home").c_str());
-  caps.cursorAddressTemplate = stringCapability("cup");
-  caps.columnAddressTemplate = stringCapability("hpa");
-  caps.rowAddressTemplate = stringCapability("vpa");
-  caps.cursorRightTemplate = stringCapability("cuf");
-  caps.eraseCharactersTemplate = stringCapability("ech");
+  using Caps = TerminalCapabilities;
+  caps.cursorAddresses = Expansions(stringCapability("cup"), Caps::kRows * Caps::kColumns);
+  caps.columnAddresses = Expansions(stringCapability("hpa"), Caps::kColumns);
+  caps.rowAddresses = Expansions(stringCapability("vpa"), Caps::kRows);
+  caps.cursorRights = Expansions(stringCapability("cuf"), Caps::kColumns);
+  caps.eraseCharacters = Expansions(stringCapability("ech"), Caps::kColumns);
   caps.foregroundTemplate = stringCapability("setaf");
   caps.backgroundTemplate = stringCapability("setab");
   caps.erasesInBackground = tigetflag("bce") > 0;
@@ -104,17 +91,7 @@ void readEntry(TerminalCapabilities& caps) {
   caps.colorDepth = canColor ? findColorDepth(tigetnum("colors"), tigetflag("RGB") > 0) : ColorDepth::None;
 }
 
-void expandEntry(TerminalCapabilities& caps) {
-  using Caps = TerminalCapabilities;
-  caps.cursorAddresses.reserve(static_cast<std::size_t>(Caps::kRows * Caps::kColumns));
-  for (int row = 1; row <= Caps::kRows; ++row) {
-    for (int column = 1; column <= Caps::kColumns; ++column)
-      caps.cursorAddresses.push_back(expand(caps.cursorAddressTemplate, row - 1, column - 1));
-  }
-  caps.columnAddresses = expandEach(caps.columnAddressTemplate, Caps::kColumns, -1);
-  caps.rowAddresses = expandEach(caps.rowAddressTemplate, Caps::kRows, -1);
-  caps.cursorRights = expandEach(caps.cursorRightTemplate, Caps::kColumns, 0);
-  caps.eraseCharacters = expandEach(caps.eraseCharactersTemplate, Caps::kColumns, 0);
+void expandColors(TerminalCapabilities& caps) {
   caps.foregrounds.assign(16, std::string());
   if (!caps.hasColors()) return;
   for (int index = 0; index < 16; ++index) {
@@ -122,12 +99,6 @@ void expandEntry(TerminalCapabilities& caps) {
         expand(caps.foregroundTemplate, mapColor(index, caps.colorDepth).value);
   }
   caps.blackBackground = expand(caps.backgroundTemplate, mapColor(0, caps.colorDepth).value);
-}
-
-const std::string& pick(const std::vector<std::string>& values, int oneBased) {
-  static const std::string kNone;
-  if (oneBased < 1 || static_cast<std::size_t>(oneBased) > values.size()) return kNone;
-  return values[static_cast<std::size_t>(oneBased - 1)];
 }
 
 }  // namespace
@@ -144,12 +115,12 @@ TerminalCapabilities TerminalCapabilities::load(const std::string& type) {
   TerminalCapabilities caps;
   caps.type = type;
   readEntry(caps);
-  if (caps.cursorAddressTemplate.empty()) {
+  if (!caps.cursorAddresses.isPresent()) {
     closeEntry();
     throw TerminalUnavailable("terminal type '" + showPrintable(type) +
                               "' cannot move the cursor, which the game needs");
   }
-  expandEntry(caps);
+  expandColors(caps);
   closeEntry();
   return caps;
 }
@@ -163,22 +134,48 @@ std::string TerminalCapabilities::resetText() const {
   return resetAttributes + clearScreen + leaveAlternateScreen + showCursor;
 }
 
+const std::string& Expansions::expand(std::size_t index, int first, int second) const {
+  static const std::string kNone;
+  if (pattern_.empty() || index >= values_.size()) return kNone;
+  if (!isExpanded_[index]) {
+    // tiparm needs no terminal set up: the pattern carries everything.
+    const char* text = tiparm(pattern_.c_str(), first, second);
+    values_[index] = text == nullptr ? std::string() : stripPadding(text);
+    isExpanded_[index] = true;
+  }
+  return values_[index];
+}
+
+namespace {
+
+// The index of a value counted from 1 up to most, or an index out of range.
+std::size_t indexOf(int value, int most) {
+  return value < 1 || value > most ? static_cast<std::size_t>(most) : static_cast<std::size_t>(value - 1);
+}
+
+}  // namespace
+
 const std::string& TerminalCapabilities::moveTo(int row, int column) const {
-  if (row < 1 || row > kRows || column < 1 || column > kColumns) return pick({}, 0);
-  return pick(cursorAddresses, (row - 1) * kColumns + column);
+  const bool isOnScreen = row >= 1 && row <= kRows && column >= 1 && column <= kColumns;
+  const std::size_t index = isOnScreen ? static_cast<std::size_t>((row - 1) * kColumns + column - 1)
+                                       : static_cast<std::size_t>(kRows * kColumns);
+  return cursorAddresses.expand(index, row - 1, column - 1);
 }
 
 const std::string& TerminalCapabilities::moveToColumn(int column) const {
-  return pick(columnAddresses, column);
+  return columnAddresses.expand(indexOf(column, kColumns), column - 1);
 }
+
 const std::string& TerminalCapabilities::moveToRow(int row) const {
-  return pick(rowAddresses, row);
+  return rowAddresses.expand(indexOf(row, kRows), row - 1);
 }
+
 const std::string& TerminalCapabilities::moveRight(int distance) const {
-  return pick(cursorRights, distance);
+  return cursorRights.expand(indexOf(distance, kColumns), distance);
 }
+
 const std::string& TerminalCapabilities::eraseRight(int count) const {
-  return pick(eraseCharacters, count);
+  return eraseCharacters.expand(indexOf(count, kColumns), count);
 }
 
 }  // namespace zarnovik

@@ -1,16 +1,41 @@
 // Everything the game needs from the terminal's terminfo entry, read once when the terminal
-// console starts and kept as plain strings, already expanded where they take parameters, so
-// that the frame writer and the emergency exit never ask terminfo again. Padding marks
-// ($<5>) are stripped: the bytes are written as they are, not through tputs.
+// console starts and kept as plain strings, so that the frame writer and the emergency exit
+// never read terminfo again. Parameterised strings are expanded (tiparm) as the writer first
+// asks for each value and kept: expanding all 2000 cursor addresses up front would take about
+// half a millisecond of the start. Padding marks ($<5>) are stripped: the bytes are written as
+// they are, not through tputs.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/screen_buffer.hpp"
 #include "terminal/terminal_colors.hpp"
 
 namespace zarnovik {
+
+// A parameterised string's values for 1..count (or for each cell of the screen), each
+// expanded on first use.
+class Expansions {
+ public:
+  Expansions() = default;
+  Expansions(std::string pattern, int count)
+      : pattern_(std::move(pattern)),
+        values_(static_cast<std::size_t>(count)),
+        isExpanded_(static_cast<std::size_t>(count), false) {}
+  [[nodiscard]] bool isPresent() const { return !pattern_.empty(); }
+  [[nodiscard]] const std::string& pattern() const { return pattern_; }
+  // The string at index (from 0) for the parameters; empty where the type lacks it or the
+  // index is out of range.
+  [[nodiscard]] const std::string& expand(std::size_t index, int first, int second = 0) const;
+
+ private:
+  std::string pattern_;
+  mutable std::vector<std::string> values_;
+  mutable std::vector<bool> isExpanded_;
+};
 
 struct TerminalCapabilities {
   // The rows the cursor moves are expanded for: the screen's, which also covers a terminal
@@ -39,22 +64,14 @@ struct TerminalCapabilities {
   std::string cursorDown;            // cud1
   std::string cursorHome;            // home
 
-  // The parameterised strings as templates (for tiparm), kept for whoever needs another value.
-  std::string cursorAddressTemplate;    // cup
-  std::string columnAddressTemplate;    // hpa
-  std::string rowAddressTemplate;       // vpa
-  std::string cursorRightTemplate;      // cuf
-  std::string eraseCharactersTemplate;  // ech
-  std::string foregroundTemplate;       // setaf
-  std::string backgroundTemplate;       // setab
-
-  // Expanded for every value the 80 x 25 screen can need; a vector is empty where the type
-  // lacks the capability. Rows and columns count from 1.
-  std::vector<std::string> cursorAddresses;  // cup, row-major, kRows x kColumns
-  std::vector<std::string> columnAddresses;  // hpa, by column
-  std::vector<std::string> rowAddresses;     // vpa, by row
-  std::vector<std::string> cursorRights;     // cuf, by distance 1..kColumns
-  std::vector<std::string> eraseCharacters;  // ech, by count 1..kColumns
+  // For every value the 80 x 25 screen can need, rows and columns from 1.
+  Expansions cursorAddresses;      // cup, row-major, kRows x kColumns
+  Expansions columnAddresses;      // hpa, by column
+  Expansions rowAddresses;         // vpa, by row
+  Expansions cursorRights;         // cuf, by distance 1..kColumns
+  Expansions eraseCharacters;      // ech, by count 1..kColumns
+  std::string foregroundTemplate;  // setaf
+  std::string backgroundTemplate;  // setab
   // setaf for each game colour (without the bold of the bright half on 8 colours, which is
   // startBold); empty strings on a terminal without colours.
   std::vector<std::string> foregrounds;
@@ -71,7 +88,8 @@ struct TerminalCapabilities {
   // attributes, the main screen back, the cursor shown.
   [[nodiscard]] std::string resetText() const;
 
-  // Accessors for the expanded strings; an empty string where the type lacks the capability.
+  // The expanded strings, rows and columns from 1; an empty string where the type lacks the
+  // capability or the value is outside the screen.
   [[nodiscard]] const std::string& moveTo(int row, int column) const;
   [[nodiscard]] const std::string& moveToColumn(int column) const;
   [[nodiscard]] const std::string& moveToRow(int row) const;

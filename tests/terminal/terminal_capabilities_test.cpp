@@ -22,11 +22,17 @@ TEST(TerminalCapabilitiesTest, ReadsEveryKindWithoutPaddingMarks) {
     const TerminalCapabilities caps = TerminalCapabilities::load(kind.type);
     EXPECT_EQ(caps.colorDepth, kind.depth);
     EXPECT_EQ(caps.erasesInBackground, kind.erasesInBackground);
-    ASSERT_EQ(caps.cursorAddresses.size(), 25U * 80U);
     EXPECT_EQ(caps.moveTo(1, 1), "\x1b[1;1H");
     EXPECT_EQ(caps.moveTo(25, 80), "\x1b[25;80H");
-    EXPECT_EQ(caps.moveTo(26, 1), "") << "outside the table";
-    for (const std::string& move : caps.cursorAddresses) EXPECT_FALSE(hasPadding(move)) << move;
+    EXPECT_EQ(caps.moveTo(26, 1), "") << "outside the screen";
+    EXPECT_EQ(caps.moveTo(1, 0), "");
+    EXPECT_EQ(caps.moveRight(81), "");
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        const std::string& move = caps.moveTo(row, column);
+        ASSERT_EQ(move, "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+      }
+    }
     for (const std::string& text :
          {caps.clearScreen, caps.resetAttributes, caps.startBold, caps.eraseLineEnd, caps.resetText()}) {
       EXPECT_FALSE(hasPadding(text)) << text;
