@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "core/board.hpp"
 #include "e2e/e2e_checks.hpp"
 #include "e2e/screen_expectations.hpp"
 
@@ -19,7 +20,6 @@ namespace zarnovik::e2e {
 namespace {
 
 using e2e::PrintTo;
-
 
 // A chaser next to the player ends the level in the first turn; another board is tried then.
 constexpr int kAttempts = 6;
@@ -117,8 +117,11 @@ TEST_P(MoveE2eTest, MovesThePlayerOneCell) {
   const MoveCase& move = GetParam();
   onAFreshBoard([&](TerminalSession& session) {
     const Position player = *findPlayer(session);
-    move.press(session);
     const Position moved{player.row + move.rowStep, player.column + move.columnStep};
+    // The player never steps onto the wall: a board that puts it beside one is no test.
+    if (moved.row < 2 || moved.row >= kBoardRows || moved.column < 2 || moved.column >= kBoardColumns)
+      return false;
+    move.press(session);
     const bool arrived = session.waitUntil(
         [&] { return findPlayer(session) == moved || shownLevelEnd(session) != LevelEnd::None; });
     if (shownLevelEnd(session) == LevelEnd::Caught) return false;
