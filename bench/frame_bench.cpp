@@ -1,6 +1,8 @@
 // What a frame costs on the headless console, the fast forms beside the literal ones in the same
-// run: whole Waiting frames at 10 to 1630 chasers, each step of a turn and the board on its own,
-// and the floor that no renderer can go below, 1840 cells painted with no game logic at all.
+// run: whole frames of play at 10 to 1630 chasers (a turn the player lives through: a safe
+// teleport, which every crowded level still allows), each step of a turn and the board on its
+// own, the floor that no renderer can go below, 1840 cells painted with no game logic at all,
+// and the terminal's frame writer on that frame at 1630 chasers, in time and in bytes.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -22,6 +24,8 @@
 #include "rules/level_setup.hpp"
 #include "screens/board_renderer.hpp"
 #include "screens/level_end_callout.hpp"
+#include "terminal/frame_writer.hpp"
+#include "terminal/terminal_capabilities.hpp"
 
 namespace zarnovik::bench {
 namespace {
@@ -63,6 +67,16 @@ GameState makeLevel(int chasers) {
   state.chaserCount = static_cast<std::int16_t>(chasers - 10);
   setUpLevel(state, console);
   state.playState = PlayState::Waiting;
+  return state;
+}
+
+// The same level as a frame of play: the player asks for a safe teleport, so that the
+// chasers step, the player lands on a free cell and lives, however crowded the board.
+GameState makePlayTurn(int chasers) {
+  GameState state = makeLevel(chasers);
+  state.playState = PlayState::Playing;
+  state.safeTeleports = 1;
+  state.lastKey = "+";
   return state;
 }
 
@@ -122,7 +136,7 @@ void registerForm(const Form& form) {
   for (const int chasers : kFrameCounts) {
     addBenchmark(benchmarkName("frame", chasers, form), [&form, chasers](benchmark::State& run) {
       HeadlessConsole console(5);
-      timeOnCopies(run, makeLevel(chasers), [&](GameState& state) {
+      timeOnCopies(run, makePlayTurn(chasers), [&](GameState& state) {
         form.runTurn(state, console);
         form.drawBoard(state, console);
         drawStatusLine(state, console);
@@ -184,6 +198,48 @@ void registerPaintFloor() {
   });
 }
 
+// The screens before and after the frame of play at `chasers`, as the terminal would get them.
+struct PlayScreens {
+  ScreenBuffer before;
+  ScreenBuffer after;
+  bool isPlayerAlive = false;
+};
+
+PlayScreens drawPlayScreens(int chasers) {
+  HeadlessConsole console(10);
+  GameState state = makePlayTurn(chasers);
+  drawBoard(state, console);
+  drawStatusLine(state, console);
+  PlayScreens screens;
+  screens.before = console.screen();
+  runTurn(state, console);
+  drawBoard(state, console);
+  drawStatusLine(state, console);
+  drawLevelEndCallout(state, console);
+  screens.after = console.screen();
+  screens.isPlayerAlive = state.playState == PlayState::Playing;
+  return screens;
+}
+
+constexpr const char* kWriterType = "xterm-256color";
+
+// The writer turning the terminal's picture of the frame before into the frame of play.
+void registerFrameWriter() {
+  addBenchmark("writeFrame/1630", [](benchmark::State& run) {
+    const TerminalCapabilities caps = TerminalCapabilities::load(kWriterType);
+    const PlayScreens screens = drawPlayScreens(1630);
+    ShownTerminal before;
+    (void)writeFrame(before, screens.before, kScreenRows, caps);
+    std::vector<ShownTerminal> batch(kBatch, before);
+    for (auto _ : run) {
+      for (ShownTerminal& shown : batch) shown = before;
+      const auto start = std::chrono::steady_clock::now();
+      for (ShownTerminal& shown : batch) benchmark::DoNotOptimize(writeFrame(shown, screens.after, kScreenRows, caps));
+      run.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start).count());
+    }
+  });
+}
+
 // Keeps every repetition's time per call, by benchmark, for the medians of the table.
 class MedianCollector : public benchmark::BenchmarkReporter {
  public:
@@ -234,12 +290,22 @@ void printFrameTable(const MedianCollector& results) {
       target = "no slower (>= 1x)";
       met = verdict(speedUp >= 1.0);
     }
-    printRow("Waiting frame, " + std::to_string(chasers) + " chasers", microseconds(fast),
+    printRow("frame of play, " + std::to_string(chasers) + " chasers", microseconds(fast),
              microseconds(literal), formatNumber(speedUp, "x", 1), target, met);
   }
   const double fastFull = results.medianOf(benchmarkName("frame", 1630, kFast));
-  printRow("Waiting frame at 1630 / paint floor", formatNumber(fastFull / floor, "x", 2), microseconds(floor),
+  printRow("frame of play at 1630 / paint floor", formatNumber(fastFull / floor, "x", 2), microseconds(floor),
            "", "<= 2x the floor", verdict(fastFull <= 2.0 * floor));
+  const PlayScreens screens = drawPlayScreens(1630);
+  printRow("frame of play at 1630: the player lives", screens.isPlayerAlive ? "yes" : "no", "", "", "yes",
+           verdict(screens.isPlayerAlive));
+  const TerminalCapabilities caps = TerminalCapabilities::load(kWriterType);
+  ShownTerminal shown;
+  (void)writeFrame(shown, screens.before, kScreenRows, caps);
+  const std::size_t bytes = writeFrame(shown, screens.after, kScreenRows, caps).size();
+  const double writer = results.medianOf("writeFrame/1630");
+  printRow(std::string("frame writer at 1630 (") + kWriterType + "), " + std::to_string(bytes) + " B",
+           microseconds(writer), microseconds(floor), formatNumber(writer / floor, "x floor", 2), "-", "-");
   for (const std::string_view step :
        {"setUpLevel", "advanceChasers", "landSafeTeleport", "resolveCollisions", "drawBoard"}) {
     for (const int chasers : kStepCounts) {
@@ -277,6 +343,7 @@ int main(int argc, char** argv) {
   registerForm(kFast);
   registerForm(kLiteral);
   registerPaintFloor();
+  registerFrameWriter();
 
   MedianCollector results;
   benchmark::RunSpecifiedBenchmarks(&results);

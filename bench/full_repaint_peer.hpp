@@ -5,12 +5,12 @@
 #include <cstddef>
 
 #include "console/screen_buffer.hpp"
-#include "terminal_strings.hpp"
+#include "terminal/terminal_capabilities.hpp"
 
 namespace zarnovik::bench {
 
 // Bytes of one frame that writes each of the board's rows 1..23 x columns 1..80 with a cursor
 // move, a foreground colour and the character, in the terminal type's own cup and setaf strings.
-std::size_t measureFullRepaint(const ScreenBuffer& frame, const TerminalStrings& strings);
+std::size_t measureFullRepaint(const ScreenBuffer& frame, const TerminalCapabilities& caps);
 
 }  // namespace zarnovik::bench

@@ -22,7 +22,6 @@
 #include "headless/headless_console.hpp"
 #include "rules/level_setup.hpp"
 #include "screens/board_renderer.hpp"
-#include "terminal_strings.hpp"
 #include "traffic_floor.hpp"
 
 namespace zarnovik::bench {
@@ -161,7 +160,7 @@ Player choosePlayer(const PlayFigures& figures, int level) {
 // The bot plays; every key waits a random part of a frame first, so that the latencies sample
 // every phase of the frame clock. With `timing` the run also goes on until it has the
 // latencies and a caught hold.
-PlayFigures play(TerminalSession& game, const TerminalStrings& strings, std::chrono::seconds budget,
+PlayFigures play(TerminalSession& game, const TerminalCapabilities& caps, std::chrono::seconds budget,
                  bool timing) {
   PlayFigures figures;
   std::mt19937 random(12345);
@@ -197,7 +196,7 @@ PlayFigures play(TerminalSession& game, const TerminalStrings& strings, std::chr
     figures.latencyMs.push_back(millisecondsBetween(pressedAt, game.lastChunkAt()));
     std::vector<TurnSample>& turns = figures.turns[{level, player}];
     if (turns.size() < kTurnsWanted) {
-      const double floor = static_cast<double>(measureFloor(before, captureScreen(game), strings));
+      const double floor = static_cast<double>(measureFloor(before, captureScreen(game), caps));
       turns.push_back({static_cast<double>(game.bytesReceived() - bytesBefore), floor});
     }
   }
@@ -205,7 +204,7 @@ PlayFigures play(TerminalSession& game, const TerminalStrings& strings, std::chr
 }
 
 // The peer's frame: level 1's board as the game paints it, every cell repainted.
-std::size_t measurePeer(const TerminalStrings& strings) {
+std::size_t measurePeer(const TerminalCapabilities& caps) {
   HeadlessConsole console(3);
   GameState state;
   state.boardHeight = kBoardRows;
@@ -214,7 +213,7 @@ std::size_t measurePeer(const TerminalStrings& strings) {
   state.playState = PlayState::Playing;
   drawBoard(state, console);
   drawStatusLine(state, console);
-  return measureFullRepaint(console.screen(), strings);
+  return measureFullRepaint(console.screen(), caps);
 }
 
 // One terminal type's traffic: the title, the first board, an idle board and the turns.
@@ -230,10 +229,10 @@ struct TrafficFigures {
 
 TrafficFigures measureTraffic(const std::string& program, const std::string& type,
                               std::chrono::seconds idleSpan, std::chrono::seconds budget, bool timing) {
-  const TerminalStrings strings(type);
+  const TerminalCapabilities caps = TerminalCapabilities::load(type);
   TrafficFigures figures;
   figures.type = type;
-  figures.peer = static_cast<double>(measurePeer(strings));
+  figures.peer = static_cast<double>(measurePeer(caps));
   TerminalSession game(setupFor(program, type));
   game.waitUntil([&] { return driver::showsTitle(game); }, 5000ms);
   game.waitForQuiet(150ms, 2000ms);
@@ -245,7 +244,7 @@ TrafficFigures measureTraffic(const std::string& program, const std::string& typ
   game.waitForQuiet(100ms, 2000ms);
   figures.firstBoard = static_cast<double>(game.bytesReceived() - beforeBoard);
   figures.boardIdle = measureIdle(game, idleSpan);
-  figures.played = play(game, strings, budget, timing);
+  figures.played = play(game, caps, budget, timing);
   return figures;
 }
 

@@ -1,29 +1,61 @@
 #include "traffic_floor.hpp"
 
+#include <algorithm>
+
 namespace zarnovik::bench {
 
 namespace {
 
 bool looksAlike(const driver::ScreenCell& left, const driver::ScreenCell& right) {
   if (left.character == U' ' || right.character == U' ') return left.character == right.character;
-  return left.character == right.character && left.foreground == right.foreground && left.bold == right.bold;
+  return left.character == right.character && left.foreground == right.foreground && left.bold == right.bold &&
+         left.rgb == right.rgb;
 }
 
-// Bytes of the run [first, last] of one row: its cells after one cursor move and one colour
-// change, to the colour of its first glyph (light grey for a run of blanks only).
-std::size_t runBytes(const ShownScreen& after, int row, int first, int last, const TerminalStrings& strings) {
-  int color = kStartColor;
-  bool bold = false;
-  for (int column = first; column <= last; ++column) {
-    const driver::ScreenCell& cell =
-        after.cells[static_cast<std::size_t>((row - 1) * after.columns + column - 1)];
-    if (cell.character == U' ') continue;
-    color = cell.foreground < 0 ? kStartColor : cell.foreground;
-    bold = cell.bold;
-    break;
+// The game colour whose look the cell has on the type; -1 for none (the terminal's default).
+int findGameColor(const driver::ScreenCell& cell, const TerminalCapabilities& caps) {
+  for (int index = 0; index < 16; ++index) {
+    const TerminalColor color = mapColor(index, caps.colorDepth);
+    if (caps.colorDepth == ColorDepth::Direct) {
+      const std::uint32_t rgb = rgbOf(index);
+      if (cell.rgb == driver::Rgb{static_cast<std::uint8_t>(rgb >> 16U), static_cast<std::uint8_t>(rgb >> 8U),
+                                  static_cast<std::uint8_t>(rgb)}) {
+        return index;
+      }
+    } else if (cell.foreground == color.value && cell.bold == color.isBold) {
+      return index;
+    }
   }
-  return strings.cursorMove(row, first) + strings.colorChange(color, bold) +
-         static_cast<std::size_t>(last - first + 1);
+  return -1;
+}
+
+// Setting the colour: setaf, and bold with it where bold is part of how the type shows it.
+std::size_t colorChangeBytes(int gameColor, const TerminalCapabilities& caps) {
+  if (!caps.hasColors() || gameColor < 0) return 0;
+  const bool bold = mapColor(gameColor, caps.colorDepth).isBold;
+  return caps.foregrounds[static_cast<std::size_t>(gameColor)].size() + (bold ? caps.startBold.size() : 0);
+}
+
+std::size_t sizeOr(const std::string& text, std::size_t fallback) {
+  return text.empty() ? fallback : std::min(text.size(), fallback);
+}
+
+// The cheapest single move from `from` to (row, column), or the cells in between rewritten.
+std::size_t moveBytes(const std::optional<Position>& from, int row, int column, const TerminalCapabilities& caps) {
+  std::size_t best = caps.moveTo(row, column).size();
+  if (!from.has_value()) return best;
+  if (*from == Position{row, column}) return 0;
+  if (from->row == row) {
+    best = sizeOr(caps.moveToColumn(column), best);
+    if (column > from->column) {
+      best = sizeOr(caps.moveRight(column - from->column), best);
+      best = std::min(best, static_cast<std::size_t>(column - from->column));
+    }
+    if (column == 1) best = sizeOr(caps.carriageReturn, best);
+  } else if (row > from->row && column == 1 && !caps.cursorDown.empty()) {
+    best = std::min(best, caps.carriageReturn.size() + caps.cursorDown.size() * static_cast<std::size_t>(row - from->row));
+  }
+  return best;
 }
 
 }  // namespace
@@ -33,28 +65,50 @@ ShownScreen captureScreen(const driver::TerminalSession& session) {
   screen.rows = session.rows();
   screen.columns = session.columns();
   for (int row = 1; row <= screen.rows; ++row) {
-    for (int column = 1; column <= screen.columns; ++column)
-      screen.cells.push_back(session.cell(row, column));
+    for (int column = 1; column <= screen.columns; ++column) screen.cells.push_back(session.cell(row, column));
   }
+  const auto [row, column] = session.cursorPosition();
+  screen.cursor = Position{row, column};
   return screen;
 }
 
-std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after,
-                         const TerminalStrings& strings) {
+std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after, const TerminalCapabilities& caps) {
   std::size_t bytes = 0;
+  std::optional<Position> cursor = before.cursor;
+  int color = -2;  // not known at the frame's start
+  const bool canErase = caps.erasesInBackground || !caps.hasColors();
   for (int row = 1; row <= after.rows; ++row) {
+    const auto at = [&](const ShownScreen& screen, int c) -> const driver::ScreenCell& {
+      return screen.cells[static_cast<std::size_t>((row - 1) * screen.columns + c - 1)];
+    };
     int column = 1;
     while (column <= after.columns) {
-      const auto at = [&](const ShownScreen& screen, int c) -> const driver::ScreenCell& {
-        return screen.cells[static_cast<std::size_t>((row - 1) * screen.columns + c - 1)];
-      };
       if (looksAlike(at(before, column), at(after, column))) {
         ++column;
         continue;
       }
       const int first = column;
       while (column <= after.columns && !looksAlike(at(before, column), at(after, column))) ++column;
-      bytes += runBytes(after, row, first, column - 1, strings);
+      bytes += moveBytes(cursor, row, first, caps);
+      const bool allBlank = std::all_of(after.cells.begin() + (row - 1) * after.columns + first - 1,
+                                        after.cells.begin() + (row - 1) * after.columns + column - 1,
+                                        [](const driver::ScreenCell& cell) { return cell.character == U' '; });
+      const auto count = static_cast<std::size_t>(column - first);
+      if (allBlank && canErase) {
+        bytes += std::min({count, sizeOr(caps.eraseRight(column - first), count),
+                           column > after.columns ? sizeOr(caps.eraseLineEnd, count) : count});
+      } else {
+        for (int c = first; c < column; ++c) {
+          const driver::ScreenCell& cell = at(after, c);
+          ++bytes;
+          if (cell.character == U' ') continue;
+          const int cellColor = findGameColor(cell, caps);
+          if (cellColor != color) bytes += colorChangeBytes(cellColor, caps);
+          color = cellColor;
+        }
+      }
+      cursor = column > std::min(after.columns, kScreenColumns) ? std::nullopt
+                                                                 : std::optional<Position>(Position{row, column});
     }
   }
   return bytes;

@@ -1,27 +1,33 @@
 // The floor of a frame's traffic: what a console would send that writes only the cells whose
-// look changed, with one cursor move and one colour change per run of them, in the terminal
-// type's own strings. Counted from the emulator's screen before and after the frame, so that
-// it holds the game's output to what a player could see change. A blank shows only the
-// background, so blanks count as equal whatever colour they were written in.
+// look changed, in the terminal type's own strings: a cursor move before each run of them
+// except where the cursor already stands (the cheapest single move there is, or rewriting
+// the cells in between when fewer), a foreground change at each switch of colour among the
+// changed glyphs and never a background, each blank as one byte (or an erase where the type
+// erases to black and that is shorter). Counted from the emulator's screen before and after
+// the frame, so that it holds the game's output to what a player could see change. A blank
+// shows only the background, so blanks count as equal whatever colour they were written in.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
+#include "console/position.hpp"
 #include "driver/terminal_session.hpp"
-#include "terminal_strings.hpp"
+#include "terminal/terminal_capabilities.hpp"
 
 namespace zarnovik::bench {
 
-// The emulator's screen at one moment, row by row.
+// The emulator's screen at one moment, row by row, and where its cursor stood.
 struct ShownScreen {
   int rows = 0;
   int columns = 0;
   std::vector<driver::ScreenCell> cells;
+  std::optional<Position> cursor;
 };
 
 ShownScreen captureScreen(const driver::TerminalSession& session);
 
-std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after, const TerminalStrings& strings);
+std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after, const TerminalCapabilities& caps);
 
 }  // namespace zarnovik::bench

@@ -404,6 +404,11 @@ void TerminalSession::hangUp() {
   masterFd_ = -1;
 }
 
+void TerminalSession::holdOutput(bool held) {
+  pump();
+  if (slaveFd_ >= 0) tcflow(slaveFd_, held ? TCOOFF : TCOON);
+}
+
 ScreenCell TerminalSession::cell(int row, int column) const {
   VTermScreenCell raw{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);

@@ -131,6 +131,10 @@ class TerminalSession {
   void sendSignal(int signal);
   // The emulator goes away: its side of the pseudo-terminal is closed.
   void hangUp();
+  // The terminal stops taking the program's output, as a terminal that stops reading does
+  // (or Ctrl+S where flow control is on): the program's writes find no room. Or it takes it
+  // again.
+  void holdOutput(bool held);
 
   [[nodiscard]] std::optional<ExitStatus> exitStatus() const { return exitStatus_; }
   [[nodiscard]] bool stopped() const { return stopped_; }

@@ -1,16 +1,20 @@
-// libFuzzer target: the key decoder fed what the terminal library could hand it, with its
-// promises checked after every step. The bytes are read as a list of inputs:
-//   F8 c   the key the library recognised with code c
-//   F9     a pause: nothing more is waiting, so the decoder is told to finish
+// libFuzzer target: the key decoder fed what a terminal could send, at the times a console
+// could read it, with its promises checked after every step. The bytes are read as a list:
+//   F8 t   t ms pass with no pause (the rest of a burst arriving late within one read)
+//   F9 t   a pause: nothing more waits, so the decoder is told to finish (after the console's
+//          short wait if a sequence is begun); then 2t ms pass, within the escape window or
+//          past it
 //   FA b   the byte b itself (so that F8, F9 and FA reach the decoder too)
 //   and any other byte that byte, as the terminal sent it: UTF-8 or not.
-// The input always ends with a pause, as reading does when the bytes run out.
+// A missing t is 0. The input always ends with a pause, as reading does when the bytes run out.
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "terminal/key_decoder.hpp"
@@ -19,10 +23,12 @@ namespace zarnovik {
 
 namespace {
 
-constexpr std::uint8_t kKeyByte = 0xF8;
+constexpr std::uint8_t kGapByte = 0xF8;
 constexpr std::uint8_t kPauseByte = 0xF9;
 constexpr std::uint8_t kLiteralByte = 0xFA;
 constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::chrono::milliseconds kShortWait{25};
+constexpr Clock::duration kWindow = KeyDecoder::kDefaultEscapeWindow;
 
 // A UTF-8 sequence read loosely: the lead byte's count of continuation bytes, nothing else
 // checked, so overlong forms, surrogates and values past U+10FFFF come through; the strict
@@ -57,8 +63,9 @@ bool isOneUtf8Character(const std::string& text) {
 }
 
 struct Step {
-  bool isPause = false;
-  TerminalInput input;
+  enum class Kind : std::uint8_t { Byte, Gap, Pause };
+  Kind kind = Kind::Byte;
+  std::uint8_t value = 0;  // the byte, or the time t
 };
 
 class StepReader {
@@ -69,13 +76,15 @@ class StepReader {
 
   Step next() {
     const std::uint8_t lead = data_[at_++];
-    if (lead == kPauseByte) return {true, {}};
-    if (lead == kKeyByte) return {false, TerminalInput::key(done() ? 0 : data_[at_++])};
-    if (lead == kLiteralByte) return {false, TerminalInput::byte(done() ? lead : data_[at_++])};
-    return {false, TerminalInput::byte(lead)};
+    if (lead == kGapByte) return {Step::Kind::Gap, nextOr(0)};
+    if (lead == kPauseByte) return {Step::Kind::Pause, nextOr(0)};
+    if (lead == kLiteralByte) return {Step::Kind::Byte, nextOr(lead)};
+    return {Step::Kind::Byte, lead};
   }
 
  private:
+  std::uint8_t nextOr(std::uint8_t missing) { return done() ? missing : data_[at_++]; }
+
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t at_ = 0;
@@ -93,28 +102,33 @@ std::string hexText(const std::string& text) {
 
 class DecoderCheck {
  public:
-  void feed(TerminalInput input) {
+  void feed(std::uint8_t byte) {
     ++inputs_;
-    sincePause_.push_back(input);
-    decoder_.feed(input, keys_);
+    sincePause_.push_back(byte);
+    lastFed_ = now_;
+    decoder_.feed(byte, now_, keys_);
     checkKeys(false);
   }
 
-  void pause() {
-    decoder_.finish(keys_);
-    if (sincePause_.size() == 1 && isEsc(sincePause_[0])) {
+  void wait(std::chrono::milliseconds gap) { now_ += gap; }
+
+  void pause(std::chrono::milliseconds after) {
+    // Only an Esc that came with no tail left to swallow must be the Esc key.
+    const bool isFresh = lastFed_ - lastFinish_ >= kWindow;
+    if (decoder_.isMidSequence()) now_ += kShortWait;
+    decoder_.finish(now_, keys_);
+    lastFinish_ = now_;
+    if (decoder_.isMidSequence()) fail("still in a sequence after finish()");
+    if (isFresh && sincePause_.size() == 1 && sincePause_[0] == kEsc) {
       if (keys_.size() != 1 || keys_[0] != "\x1b") fail("a lone Esc and a pause did not give the Esc key");
     }
     checkKeys(true);
     sincePause_.clear();
-    checkGround();
+    checkSettles();
+    now_ += after;
   }
 
  private:
-  static bool isEsc(TerminalInput input) {
-    return input.kind == TerminalInput::Kind::Byte && input.value == kEsc;
-  }
-
   [[noreturn]] void fail(const std::string& what) const {
     std::fprintf(stderr, "key decoder invariant broken after %zu inputs: %s\n", inputs_, what.c_str());
     std::abort();
@@ -132,26 +146,33 @@ class DecoderCheck {
       } else if (!isOneUtf8Character(key)) {
         fail("a key text that is not one UTF-8 character: " + hexText(key));
       }
-      if (key == "\x1b" && !(duringPause && !sincePause_.empty() && isEsc(sincePause_.back()))) {
+      if (key == "\x1b" && !(duringPause && !sincePause_.empty() && sincePause_.back() == kEsc)) {
         fail("an Esc key that no lone Esc before a pause gave");
       }
     }
     keys_.clear();
   }
 
-  // Seen by what it does, on a copy: in its ground state a plain character is that key at once,
-  // and a pause adds nothing.
-  void checkGround() const {
+  // Seen by what it does, on a copy: once the window after a pause is over, whatever the
+  // decoder was in is over too, a mouse report gives no key, and a plain character is that key
+  // at once.
+  void checkSettles() const {
     KeyDecoder probe = decoder_;
     std::vector<std::string> keys;
-    probe.feed(TerminalInput::byte('a'), keys);
-    probe.finish(keys);
-    if (keys.size() != 1 || keys[0] != "a") fail("after a pause, 'a' did not decode to \"a\"");
+    const Clock::time_point later = now_ + kWindow;
+    for (const char c : std::string_view("\x1b[<0;10;10Ma"))
+      probe.feed(static_cast<std::uint8_t>(c), later, keys);
+    probe.finish(later, keys);
+    if (keys.size() != 1 || keys[0] != "a")
+      fail("after a pause and the window, a mouse report and 'a' did not decode to \"a\"");
   }
 
   KeyDecoder decoder_;
+  Clock::time_point now_{std::chrono::hours(1)};
+  Clock::time_point lastFinish_{};
+  Clock::time_point lastFed_{};
   std::vector<std::string> keys_;
-  std::vector<TerminalInput> sincePause_;
+  std::vector<std::uint8_t> sincePause_;
   std::size_t inputs_ = 0;
   std::size_t keysTotal_ = 0;
 };
@@ -161,16 +182,23 @@ class DecoderCheck {
 }  // namespace zarnovik
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using zarnovik::Step;
   zarnovik::StepReader reader(data, size);
   zarnovik::DecoderCheck check;
   while (!reader.done()) {
-    const zarnovik::Step step = reader.next();
-    if (step.isPause) {
-      check.pause();
-    } else {
-      check.feed(step.input);
+    const Step step = reader.next();
+    switch (step.kind) {
+      case Step::Kind::Byte:
+        check.feed(step.value);
+        break;
+      case Step::Kind::Gap:
+        check.wait(std::chrono::milliseconds(step.value));
+        break;
+      case Step::Kind::Pause:
+        check.pause(std::chrono::milliseconds(2 * step.value));
+        break;
     }
   }
-  check.pause();
+  check.pause(std::chrono::milliseconds(0));
   return 0;
 }

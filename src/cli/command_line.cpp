@@ -18,7 +18,7 @@ namespace zarnovik {
 
 namespace {
 
-constexpr std::string_view kUsageLine = "usage: zarnovik [--help | --version]\n";
+constexpr std::string_view kUsageLine = "Usage: zarnovik [--help | --version]\n";
 
 constexpr std::string_view kHelpText = R"(Usage: zarnovik [--help | --version]
 
@@ -44,7 +44,7 @@ Rules:
   caught when a chaser or a wreck stands on your cell, and the game goes back
   to its title screen.
 
-Needs a terminal of at least 80 x 25 cells; colours are used when it has them.
+Needs a terminal of at least 80 x 24 cells; colours are used when it has them.
 
 Options:
   -h, --help  print this help and exit

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "console/extended_key.hpp"
+
 namespace zarnovik {
 
 namespace {
@@ -77,11 +79,21 @@ std::optional<ExtendedKey> cursorKeyOf(std::uint8_t final) {
   }
 }
 
+// The application keypad's keys, as terminals send them once the keypad is in that mode (or
+// tmux forwards them so): the characters on the keys, as the numeric keypad types them.
+std::optional<char> keypadCharacterOf(std::uint8_t final) {
+  if (final >= 'p' && final <= 'y') return static_cast<char>('0' + (final - 'p'));
+  if (final >= 'j' && final <= 'o') return "*+,-./"[final - 'j'];
+  if (final == 'X') return '=';
+  if (final == 'M') return '\r';
+  return std::nullopt;
+}
+
 std::string singleShiftKey(std::uint8_t final) {
   if (const auto key = cursorKeyOf(final)) return extendedKeyText(*key);
   if (final >= 'P' && final <= 'S')
     return extendedKeyText(functionKeyCode(static_cast<int>(final - 'P') + 1));
-  if (final == 'M') return extendedKeyText(ExtendedKey::KeypadEnter);
+  if (const auto character = keypadCharacterOf(final)) return {*character};
   return unknownKey();
 }
 
@@ -130,115 +142,206 @@ std::string controlSequenceKey(const std::string& parameters, std::uint8_t final
   return unknownKey();
 }
 
-bool isByte(TerminalInput input) {
-  return input.kind == TerminalInput::Kind::Byte;
+// After Esc, what opens a string: OSC, DCS, APC, PM and SOS.
+bool isStringIntroducer(std::uint8_t c) {
+  return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X';
+}
+
+// The same introducers as single C1 bytes.
+constexpr std::uint8_t kEightBitCsi = 0x9B;
+constexpr std::uint8_t kEightBitSs3 = 0x8F;
+constexpr std::uint8_t kEightBitSt = 0x9C;
+bool isEightBitStringIntroducer(std::uint8_t c) {
+  return c == 0x90 || c == 0x9D || c == 0x9E || c == 0x9F || c == 0x98;
+}
+
+bool isEightBitIntroducer(std::uint8_t c) {
+  return c == kEightBitCsi || c == kEightBitSs3 || isEightBitStringIntroducer(c);
+}
+
+constexpr std::uint8_t kBell = 0x07;
+// An X10 mouse report: "ESC [ M" and a byte each for the button, the column and the row.
+constexpr int kMousePayload = 3;
+
+// Control sequences that report something rather than name a key: SGR mouse reports
+// ("ESC [ < b ; x ; y M" or "m"), urxvt's ("ESC [ b ; x ; y M") and focus reports
+// ("ESC [ I", "ESC [ O").
+bool isReport(const std::string& parameters, std::uint8_t final) {
+  if (final == 'M' || final == 'm') return !parameters.empty() && (parameters.front() == '<' || final == 'M');
+  return (final == 'I' || final == 'O') && parameters.empty();
 }
 
 }  // namespace
 
-void KeyDecoder::feed(TerminalInput input, std::vector<std::string>& keys) {
-  const std::uint8_t c = input.value;
+KeyDecoder::KeyDecoder(Clock::duration escapeWindow) : escapeWindow_(escapeWindow) {}
+
+void KeyDecoder::feed(std::uint8_t byte, Clock::time_point at, std::vector<std::string>& keys) {
+  // Past the window the tail's wait is over: whatever comes now is new input.
+  if (isTail_ && at >= swallowUntil_) endSilently();
   switch (state_) {
     case State::Ground:
-      feedGround(input, keys);
+      feedGround(byte, keys);
       return;
-
     case State::Escape:
-      if (!isByte(input)) {
-        // Alt with a key that terminfo knows, sent with an Esc in front.
-        endSequence(extendedKeyText(static_cast<std::uint8_t>(c)), keys);
-      } else if (c == kEsc) {
-        if (escapeDoubled_) {
-          keys.push_back(extendedKeyText(ExtendedKey::AltEsc));
-          escapeDoubled_ = false;
-        } else {
-          escapeDoubled_ = true;
-        }
-      } else if (c == '[') {
-        state_ = State::ControlSequence;
-        parameters_.clear();
-      } else if (c == 'O') {
-        state_ = State::SingleShift;
-      } else if (c >= kFirstNonAscii) {
-        beginCharacter(c, true, keys);
-      } else {
-        endSequence(extendedKeyText(altKeyCode(c)), keys);
-      }
+      feedEscape(byte, keys);
       return;
-
     case State::ControlSequence:
-      if (isByte(input) && c >= 0x20 && c <= 0x3F) {
-        if (parameters_.size() < kMaxParameters) parameters_ += static_cast<char>(c);
-      } else if (isByte(input) && c == '[' && parameters_.empty()) {
-        state_ = State::LinuxFunctionKey;
-      } else if (isByte(input) && c >= 0x40 && c <= 0x7E) {
-        endSequence(controlSequenceKey(parameters_, c), keys);
-      } else {
-        // Not part of any sequence: the sequence so far is one key, and this input stands alone.
-        endSequence(unknownKey(), keys);
-        feedGround(input, keys);
-      }
+      feedControlSequence(byte, keys);
       return;
-
     case State::LinuxFunctionKey:
-      if (isByte(input) && c >= 'A' && c <= 'E') {
-        endSequence(extendedKeyText(functionKeyCode(static_cast<int>(c - 'A') + 1)), keys);
-      } else if (isByte(input) && c >= 0x20 && c <= 0x7E) {
+      if (byte >= 'A' && byte <= 'E') {
+        endSequence(extendedKeyText(functionKeyCode(static_cast<int>(byte - 'A') + 1)), keys);
+      } else if (byte >= 0x20 && byte <= 0x7E) {
         endSequence(unknownKey(), keys);
       } else {
-        endSequence(unknownKey(), keys);
-        feedGround(input, keys);
+        breakSequence(byte, keys);
       }
       return;
-
     case State::SingleShift:
-      if (isByte(input) && c >= 0x20 && c <= 0x7E) {
-        endSequence(singleShiftKey(c), keys);
+      if (byte >= 0x20 && byte <= 0x7E) {
+        endSequence(singleShiftKey(byte), keys);
       } else {
-        endSequence(extendedKeyText(altKeyCode('O')), keys);
-        feedGround(input, keys);
+        breakSequence(byte, keys);
       }
       return;
-
+    case State::MouseReport:
+      // Any byte at all: the payload is the button and the position plus 32, which reach
+      // 0x80 and beyond on wide terminals, and are digits or '*' as often as not.
+      if (--payloadNeeded_ == 0) endSilently();
+      return;
+    case State::String:
+    case State::StringEscape:
+      feedString(byte, keys);
+      return;
     case State::Character:
-      feedCharacter(input, keys);
+      feedCharacter(byte, keys);
       return;
   }
 }
 
-void KeyDecoder::finish(std::vector<std::string>& keys) {
-  switch (state_) {
-    case State::Ground:
-      return;
-    case State::Escape:
-      endSequence(escapeDoubled_ ? extendedKeyText(ExtendedKey::AltEsc) : std::string(1, '\x1b'), keys);
-      return;
-    case State::ControlSequence:
-    case State::LinuxFunctionKey:
-      endSequence(unknownKey(), keys);
-      return;
-    case State::SingleShift:
-      endSequence(extendedKeyText(altKeyCode('O')), keys);
-      return;
-    case State::Character:
-      endSequence(unknownKey(), keys);
-      return;
+void KeyDecoder::finish(Clock::time_point at, std::vector<std::string>& keys) {
+  if (isTail_) {
+    if (at >= swallowUntil_) endSilently();
+    return;
+  }
+  if (state_ == State::Ground) return;
+  std::string key = keyOfCutSequence();
+  if (!key.empty()) keys.push_back(std::move(key));
+  // The state stays as it is, so that the rest, if it comes in time, completes the sequence
+  // without a key of its own.
+  isTail_ = true;
+  swallowUntil_ = at + escapeWindow_;
+}
+
+bool KeyDecoder::isMidSequence() const {
+  return state_ != State::Ground && !isTail_;
+}
+
+void KeyDecoder::feedEscape(std::uint8_t byte, std::vector<std::string>& keys) {
+  const bool opensSequence = byte == '[' || byte == 'O' || isStringIntroducer(byte);
+  if (isTail_ && !opensSequence) {
+    // After an Esc already given out only the start of a sequence continues it; any other
+    // byte was typed after the Esc.
+    endSilently();
+    feedGround(byte, keys);
+    return;
+  }
+  if (byte == kEsc) {
+    if (escapeDoubled_) {
+      keys.push_back(extendedKeyText(ExtendedKey::AltEsc));
+      escapeDoubled_ = false;
+    } else {
+      escapeDoubled_ = true;
+    }
+  } else if (byte == '[') {
+    state_ = State::ControlSequence;
+    parameters_.clear();
+  } else if (byte == 'O') {
+    state_ = State::SingleShift;
+  } else if (isStringIntroducer(byte)) {
+    beginString(false);
+  } else if (isEightBitIntroducer(byte)) {
+    // A C1 control cancels the Esc before it, which names no key with it.
+    endSequence(unknownKey(), keys);
+    beginNonAscii(byte, keys);
+  } else if (byte >= kFirstNonAscii) {
+    beginCharacter(byte, true, keys);
+  } else {
+    endSequence(extendedKeyText(altKeyCode(byte)), keys);
   }
 }
 
-void KeyDecoder::feedGround(TerminalInput input, std::vector<std::string>& keys) {
-  if (!isByte(input)) {
-    keys.push_back(extendedKeyText(input.value));
-  } else if (input.value == kEsc) {
+void KeyDecoder::feedControlSequence(std::uint8_t byte, std::vector<std::string>& keys) {
+  if (byte >= 0x20 && byte <= 0x3F) {
+    if (parameters_.size() < kMaxParameters) parameters_ += static_cast<char>(byte);
+  } else if (byte == '[' && parameters_.empty()) {
+    state_ = State::LinuxFunctionKey;
+  } else if (byte == 'M' && parameters_.empty()) {
+    state_ = State::MouseReport;
+    payloadNeeded_ = kMousePayload;
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    if (isReport(parameters_, byte)) {
+      endSilently();
+    } else {
+      endSequence(controlSequenceKey(parameters_, byte), keys);
+    }
+  } else {
+    breakSequence(byte, keys);
+  }
+}
+
+// Nothing of a string is kept: only its end is looked for. BEL ends any of them, as xterm
+// allows; the C1 ST ends only one begun in C1, since a UTF-8 title may hold the byte 0x9C.
+void KeyDecoder::feedString(std::uint8_t byte, std::vector<std::string>& keys) {
+  if (state_ == State::StringEscape) {
+    if (byte == '\\') {
+      endSilently();
+      return;
+    }
+    // An Esc that is no ST ends the string and begins a sequence of its own.
+    endSilently();
+    state_ = State::Escape;
+    feedEscape(byte, keys);
+    return;
+  }
+  if (byte == kBell || (byte == kEightBitSt && eightBit_)) {
+    endSilently();
+  } else if (byte == kEsc) {
+    state_ = State::StringEscape;
+  }
+}
+
+void KeyDecoder::feedGround(std::uint8_t byte, std::vector<std::string>& keys) {
+  if (byte == kEsc) {
     state_ = State::Escape;
     escapeDoubled_ = false;
-  } else if (input.value == 0) {
+  } else if (byte == 0) {
     keys.push_back(extendedKeyText(ExtendedKey::CtrlAt));
-  } else if (input.value < kFirstNonAscii) {
-    keys.emplace_back(1, static_cast<char>(input.value));
+  } else if (byte < kFirstNonAscii) {
+    keys.emplace_back(1, static_cast<char>(byte));
   } else {
-    beginCharacter(input.value, false, keys);
+    beginNonAscii(byte, keys);
   }
+}
+
+void KeyDecoder::beginNonAscii(std::uint8_t byte, std::vector<std::string>& keys) {
+  if (byte == kEightBitCsi) {
+    state_ = State::ControlSequence;
+    parameters_.clear();
+    eightBit_ = true;
+  } else if (byte == kEightBitSs3) {
+    state_ = State::SingleShift;
+    eightBit_ = true;
+  } else if (isEightBitStringIntroducer(byte)) {
+    beginString(true);
+  } else {
+    beginCharacter(byte, false, keys);
+  }
+}
+
+void KeyDecoder::beginString(bool eightBit) {
+  state_ = State::String;
+  eightBit_ = eightBit;
 }
 
 void KeyDecoder::beginCharacter(std::uint8_t lead, bool withAlt, std::vector<std::string>& keys) {
@@ -264,14 +367,19 @@ void KeyDecoder::beginCharacter(std::uint8_t lead, bool withAlt, std::vector<std
   characterBytes_.assign(1, static_cast<char>(lead));
 }
 
-void KeyDecoder::feedCharacter(TerminalInput input, std::vector<std::string>& keys) {
-  if (!isByte(input) || input.value < nextLowest_ || input.value > nextHighest_) {
-    // Cut short: what came so far is one key, and this input begins afresh.
+void KeyDecoder::feedCharacter(std::uint8_t byte, std::vector<std::string>& keys) {
+  if (byte >= kFirstNonAscii && byte <= 0xBF && (byte < nextLowest_ || byte > nextHighest_)) {
+    // A continuation byte that this lead cannot take (an overlong form, a surrogate, past
+    // U+10FFFF): broken UTF-8, one piece each, never a C1 control.
     endSequence(unknownKey(), keys);
-    feedGround(input, keys);
+    beginCharacter(byte, false, keys);
     return;
   }
-  characterBytes_ += static_cast<char>(input.value);
+  if (byte < nextLowest_ || byte > nextHighest_) {
+    breakSequence(byte, keys);
+    return;
+  }
+  characterBytes_ += static_cast<char>(byte);
   nextLowest_ = 0x80;
   nextHighest_ = 0xBF;
   if (--bytesNeeded_ > 0) return;
@@ -280,13 +388,46 @@ void KeyDecoder::feedCharacter(TerminalInput input, std::vector<std::string>& ke
 }
 
 void KeyDecoder::endSequence(std::string key, std::vector<std::string>& keys) {
-  keys.push_back(std::move(key));
+  if (!isTail_ && !key.empty()) keys.push_back(std::move(key));
+  endSilently();
+}
+
+void KeyDecoder::endSilently() {
   state_ = State::Ground;
+  isTail_ = false;
   escapeDoubled_ = false;
   parameters_.clear();
+  payloadNeeded_ = 0;
+  eightBit_ = false;
   characterBytes_.clear();
   bytesNeeded_ = 0;
   characterWithAlt_ = false;
+}
+
+void KeyDecoder::breakSequence(std::uint8_t byte, std::vector<std::string>& keys) {
+  endSequence(keyOfCutSequence(), keys);
+  feedGround(byte, keys);
+}
+
+// What a sequence cut short stands for: a lone Esc is Esc, "ESC O" is Alt+O; a report or a
+// string is never a key, cut short or not.
+std::string KeyDecoder::keyOfCutSequence() const {
+  switch (state_) {
+    case State::Ground:
+    case State::MouseReport:
+    case State::String:
+    case State::StringEscape:
+      return {};
+    case State::Escape:
+      return escapeDoubled_ ? extendedKeyText(ExtendedKey::AltEsc) : std::string(1, '\x1b');
+    case State::SingleShift:
+      return eightBit_ ? unknownKey() : extendedKeyText(altKeyCode('O'));
+    case State::ControlSequence:
+    case State::LinuxFunctionKey:
+    case State::Character:
+      return unknownKey();
+  }
+  return unknownKey();
 }
 
 }  // namespace zarnovik

@@ -1,13 +1,14 @@
-// The real terminal behind the console, on the wide-character ncurses. It owns the terminal
-// session: constructing it takes the terminal over, destroying it gives the terminal back as
-// it was (modes, cursor, main screen), on every way out of the program.
+// The real terminal behind the console: termios and terminfo, with a frame writer and a key
+// decoder of the program's own. It owns the terminal session: constructing it takes the
+// terminal over, destroying it gives the terminal back as it was (modes, cursor, main
+// screen), on every way out of the program.
 //
 // Besides presenting frames and gathering keys it answers what a terminal does to a program:
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program with status 128 + the signal's number,
 // by throwing ProgramEnd from the next console call, so every destructor runs; the other
 // signals whose default action ends a process throw EndedBySignal the same way, and main ends
 // the process by the signal once the terminal is back; Ctrl+Z gives the terminal back and
-// stops; a terminal smaller than 80 x 25 holds the game inside presentScreen behind a notice
+// stops; a terminal smaller than 80 x 24 holds the game inside presentScreen behind a notice
 // until it is large enough again, or Esc ends it there; a terminal that has gone away ends
 // the program as a hang-up would.
 #pragma once
@@ -30,7 +31,8 @@ class TerminalConsole final : public Console {
   TerminalConsole& operator=(TerminalConsole&&) = delete;
 
  protected:
-  // Sends what changed since the last frame. Blocks while the terminal is too small.
+  // Sends what changed since the last frame the terminal took. Blocks while the terminal is
+  // too small.
   void presentScreen(const ScreenBuffer& screen) override;
   void gatherKeys(KeyQueue& keys) override;
   Clock::time_point now() override;

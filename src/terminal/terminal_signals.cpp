@@ -1,41 +1,35 @@
 #include "terminal/terminal_signals.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 
 namespace zarnovik {
 
 namespace {
 
-constexpr auto kHandledSignals = [] {
-  std::array<int, 3 + kSignalsEndingWithStatus.size() + kSignalsEndingByDefault.size()> all{SIGTSTP, SIGCONT,
-                                                                                            SIGWINCH};
-  std::copy(kSignalsEndingWithStatus.begin(), kSignalsEndingWithStatus.end(), all.begin() + 3);
-  std::copy(kSignalsEndingByDefault.begin(), kSignalsEndingByDefault.end(),
-            all.begin() + 3 + kSignalsEndingWithStatus.size());
-  return all;
-}();
-
 // One bit per signal number. Lock-free, so the handler may touch it.
-std::atomic<std::uint32_t> caughtBits{0};
-static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
+std::atomic<std::uint64_t> caughtBits{0};
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
-constexpr std::uint32_t bitOf(int signal) {
-  return 1U << static_cast<unsigned>(signal);
+// How long the emergency exit waits in all for a terminal that does not take the reset bytes.
+constexpr int kEmergencyWriteMs = 500;
+constexpr int kEmergencyPollMs = 50;
+
+bool endsWithStatus(int signal) {
+  return std::find(kSignalsEndingWithStatus.begin(), kSignalsEndingWithStatus.end(), signal) !=
+         kSignalsEndingWithStatus.end();
 }
 
-template <std::size_t N>
-constexpr std::uint32_t bitsOf(const std::array<int, N>& signals) {
-  std::uint32_t bits = 0;
-  for (const int signal : signals) bits |= bitOf(signal);
-  return bits;
+bool endsProgram(int signal) {
+  return endsWithStatus(signal) || endsByDefault(signal);
 }
-constexpr std::uint32_t kByDefaultBits = bitsOf(kSignalsEndingByDefault);
-constexpr std::uint32_t kEndingBits = bitsOf(kSignalsEndingWithStatus) | kByDefaultBits;
-static_assert(std::all_of(kHandledSignals.begin(), kHandledSignals.end(),
-                          [](int s) { return s > 0 && s < 32; }));
+
+// Computed when the handlers are installed, read by the handler.
+std::uint64_t endingBits = 0;
 
 // The signal's default action, from anywhere, a handler too: only async-signal-safe calls.
 void raiseWithDefaultAction(int signal) {
@@ -56,25 +50,61 @@ struct EmergencyExit {
   termios shellModes{};
   std::array<char, 256> resetText{};
   std::size_t resetLength = 0;
+  int outputFd = STDOUT_FILENO;
 };
 EmergencyExit emergency;
 std::atomic<bool> emergencyArmed{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void noteSignal(int signal) {
-  const std::uint32_t before = caughtBits.fetch_or(bitOf(signal), std::memory_order_relaxed);
-  const bool secondEnding = (bitOf(signal) & kEndingBits) != 0 && (before & kEndingBits) != 0;
-  if (secondEnding && emergencyArmed.load(std::memory_order_acquire)) {
-    // Only async-signal-safe calls from here on.
-    tcsetattr(STDIN_FILENO, TCSANOW, &emergency.shellModes);
-    const ssize_t ignored = write(STDOUT_FILENO, emergency.resetText.data(), emergency.resetLength);
-    static_cast<void>(ignored);
-    if ((bitOf(signal) & kByDefaultBits) != 0) raiseWithDefaultAction(signal);
-    _exit(128 + signal);
+// Async-signal-safe: write and poll only, and never longer than kEmergencyWriteMs.
+void writeResetText() {
+  const char* at = emergency.resetText.data();
+  std::size_t left = emergency.resetLength;
+  for (int waited = 0; left > 0 && waited < kEmergencyWriteMs;) {
+    const ssize_t written = write(emergency.outputFd, at, left);
+    if (written > 0) {
+      at += written;
+      left -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
+      return;
+    } else {
+      pollfd output{emergency.outputFd, POLLOUT, 0};
+      poll(&output, 1, kEmergencyPollMs);
+      waited += kEmergencyPollMs;
+    }
   }
 }
 
+void noteSignal(int signal) {
+  const int savedErrno = errno;
+  const std::uint64_t bit = CaughtSignals::bitOf(signal);
+  const std::uint64_t before = caughtBits.fetch_or(bit, std::memory_order_relaxed);
+  const bool secondEnding = (bit & endingBits) != 0 && (before & endingBits) != 0;
+  if (secondEnding && emergencyArmed.load(std::memory_order_acquire)) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &emergency.shellModes);
+    writeResetText();
+    if (endsByDefault(signal)) raiseWithDefaultAction(signal);
+    _exit(128 + signal);
+  }
+  errno = savedErrno;
+}
+
+constexpr std::array<int, 3> kSessionSignals{SIGTSTP, SIGCONT, SIGWINCH};
+
 }  // namespace
+
+bool endsByDefault(int signal) {
+  return (signal >= SIGRTMIN && signal <= SIGRTMAX) ||
+         std::find(kSignalsEndingByDefault.begin(), kSignalsEndingByDefault.end(), signal) !=
+             kSignalsEndingByDefault.end();
+}
+
+int CaughtSignals::firstEndingByDefault() const {
+  for (int signal = 1; signal <= 64; ++signal) {
+    if (contains(signal) && endsByDefault(signal)) return signal;
+  }
+  return 0;
+}
 
 int EndedBySignal::endProcess() const {
   raiseWithDefaultAction(signal_);
@@ -82,29 +112,32 @@ int EndedBySignal::endProcess() const {
 }
 
 TerminalSignals::TerminalSignals() {
-  static_assert(kHandledSignals.size() == kHandledCount);
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    Saved& saved = saved_[i];
-    saved.signal = kHandledSignals[i];
-    if (sigaction(saved.signal, nullptr, &saved.previous) != 0) continue;
+  static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+  std::uint64_t ending = 0;
+  for (int signal = 1; signal < static_cast<int>(saved_.size()); ++signal) {
+    const bool handled = endsProgram(signal) || std::find(kSessionSignals.begin(), kSessionSignals.end(),
+                                                          signal) != kSessionSignals.end();
+    if (!handled) continue;
+    Saved& saved = saved_[static_cast<std::size_t>(signal)];
+    if (sigaction(signal, nullptr, &saved.previous) != 0) continue;
     if (saved.previous.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
-    // Restarting keeps curses' reads and writes whole; the sleeps and polls return early
-    // anyway, which is what lets a signal act within a frame.
-    action.sa_flags = SA_RESTART;
-    saved.caught = sigaction(saved.signal, &action, nullptr) == 0;
+    action.sa_flags = 0;
+    saved.caught = sigaction(signal, &action, nullptr) == 0;
+    if (saved.caught && endsProgram(signal)) ending |= CaughtSignals::bitOf(signal);
   }
+  endingBits = ending;
 }
 
 TerminalSignals::~TerminalSignals() {
-  for (const Saved& saved : saved_) {
+  for (int signal = 1; signal < static_cast<int>(saved_.size()); ++signal) {
+    const Saved& saved = saved_[static_cast<std::size_t>(signal)];
     // The ending signals keep their handler: the program is on its way out, and a second
     // Ctrl+C arriving now must not kill it by the default action and lose its exit status, nor
     // a SIGPIPE end it before its own signal does.
-    const bool ending = (bitOf(saved.signal) & kEndingBits) != 0;
-    if (saved.caught && !ending) sigaction(saved.signal, &saved.previous, nullptr);
+    if (saved.caught && !endsProgram(signal)) sigaction(signal, &saved.previous, nullptr);
   }
 }
 
@@ -130,10 +163,11 @@ void TerminalSignals::stopProcess() {
   sigaction(SIGTSTP, &ours, nullptr);
 }
 
-void TerminalSignals::armEmergencyExit(const termios& shellModes, std::string_view resetText) {
+void TerminalSignals::armEmergencyExit(const termios& shellModes, std::string_view resetText, int outputFd) {
   emergency.shellModes = shellModes;
   emergency.resetLength = std::min(resetText.size(), emergency.resetText.size());
   std::copy_n(resetText.begin(), emergency.resetLength, emergency.resetText.begin());
+  emergency.outputFd = outputFd;
   emergencyArmed.store(true, std::memory_order_release);
 }
 

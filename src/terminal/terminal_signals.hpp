@@ -1,10 +1,14 @@
 // The signals a terminal session answers: the ones that end the program with a status (SIGINT,
-// SIGTERM, SIGHUP, SIGQUIT), the others whose default action ends a process (SIGUSR1, SIGPIPE,
-// SIGALRM and their kind, see kSignalsEndingByDefault), Ctrl+Z (SIGTSTP), continuing (SIGCONT)
-// and a new window size (SIGWINCH). The handlers only note that a signal came; the terminal
-// console looks at the notes at its safe points and acts there, outside any handler, so that
-// ending the program can unwind through every destructor and the terminal is given back. Only
-// a program that has stopped reaching those points is ended from within the handler.
+// SIGTERM, SIGHUP, SIGQUIT), every other signal whose default action ends a process (SIGUSR1,
+// SIGPIPE, SIGALRM and their kind, see kSignalsEndingByDefault, and the real-time signals),
+// Ctrl+Z (SIGTSTP), continuing (SIGCONT) and a new window size (SIGWINCH). The handlers only
+// note that a signal came; the terminal console looks at the notes at its safe points and acts
+// there, outside any handler, so that ending the program can unwind through every destructor
+// and the terminal is given back. Only a program that has stopped reaching those points is
+// ended from within the handler.
+//
+// The handlers are installed without SA_RESTART: a signal cuts any wait short (a poll, a sleep),
+// so that it is acted on within a frame whatever the program is waiting for.
 #pragma once
 
 #include <termios.h>
@@ -19,13 +23,17 @@ namespace zarnovik {
 // The signals that end the program with 128 + their number as its exit status.
 inline constexpr std::array<int, 4> kSignalsEndingWithStatus{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// The other signals whose default action ends a process (all those that are not faults of
-// the program itself). Once the terminal is given back they end the process by that action
-// after all, so that the shell and any parent see what the signal does.
+// The other signals below the real-time ones whose default action ends a process (all those
+// that are not faults of the program itself). Once the terminal is given back they end the
+// process by that action after all, so that the shell and any parent see what the signal does.
 inline constexpr std::array<int, 11> kSignalsEndingByDefault{
     SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR, SIGSTKFLT};
 
-// Thrown by the terminal console, at a safe point, for one of kSignalsEndingByDefault. Like
+// Whether the signal is one of kSignalsEndingByDefault or a real-time signal (SIGRTMIN to
+// SIGRTMAX), whose default action ends a process too.
+bool endsByDefault(int signal);
+
+// Thrown by the terminal console, at a safe point, for a signal that endsByDefault. Like
 // ProgramEnd it unwinds to main, so that every destructor runs and the terminal is given back;
 // main then calls endProcess.
 class EndedBySignal {
@@ -40,14 +48,15 @@ class EndedBySignal {
   int signal_;
 };
 
-// A set of signal numbers, as they were caught.
+// A set of signal numbers 1-64, as they were caught.
 class CaughtSignals {
  public:
   constexpr CaughtSignals() = default;
-  constexpr explicit CaughtSignals(std::uint32_t bits) : bits_(bits) {}
-  [[nodiscard]] constexpr bool contains(int signal) const {
-    return signal > 0 && signal < 32 && (bits_ & (1U << static_cast<unsigned>(signal))) != 0;
+  constexpr explicit CaughtSignals(std::uint64_t bits) : bits_(bits) {}
+  [[nodiscard]] static constexpr std::uint64_t bitOf(int signal) {
+    return signal > 0 && signal <= 64 ? std::uint64_t{1} << static_cast<unsigned>(signal - 1) : 0;
   }
+  [[nodiscard]] constexpr bool contains(int signal) const { return (bits_ & bitOf(signal)) != 0; }
   [[nodiscard]] constexpr bool empty() const { return bits_ == 0; }
   // The first of the signals that is in the set; 0 for none.
   template <std::size_t N>
@@ -57,15 +66,17 @@ class CaughtSignals {
     }
     return 0;
   }
+  // The lowest signal in the set that endsByDefault; 0 for none.
+  [[nodiscard]] int firstEndingByDefault() const;
 
  private:
-  std::uint32_t bits_ = 0;
+  std::uint64_t bits_ = 0;
 };
 
 class TerminalSignals {
  public:
   // Catches the signals above, except any the program was started with ignored (as nohup
-  // does), which stay ignored. Installed before curses starts, so curses leaves them alone.
+  // does), which stay ignored.
   TerminalSignals();
   // Puts back what was there before, but for the signals that end the program, whose handler
   // stays: one arriving on the way out must neither kill the program before the terminal is
@@ -85,20 +96,19 @@ class TerminalSignals {
 
   // A second signal that ends the program, while the first still waits to be acted on,
   // means the program no longer reaches its safe points (it hangs). Once armed, the handler
-  // then gives the terminal back itself, as far as a handler can (these modes, and the bytes
-  // that undo the screen's modes), and ends the program at once: with 128 + the signal's
-  // number, or by the signal's default action for kSignalsEndingByDefault.
-  static void armEmergencyExit(const termios& shellModes, std::string_view resetText);
+  // then gives the terminal back itself, as far as a handler can (these modes on the input,
+  // and the bytes that undo the screen's modes on outputFd, waiting a bounded time for a
+  // terminal that does not read), and ends the program at once: with 128 + the signal's
+  // number, or by the signal's default action for those that endsByDefault.
+  static void armEmergencyExit(const termios& shellModes, std::string_view resetText, int outputFd);
   static void disarmEmergencyExit();
 
  private:
-  static constexpr int kHandledCount = 3 + kSignalsEndingWithStatus.size() + kSignalsEndingByDefault.size();
   struct Saved {
-    int signal = 0;
     struct sigaction previous {};
     bool caught = false;
   };
-  std::array<Saved, kHandledCount> saved_{};
+  std::array<Saved, 65> saved_{};  // by signal number
 };
 
 }  // namespace zarnovik

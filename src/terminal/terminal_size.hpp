@@ -1,9 +1,6 @@
-// The terminal's size as the kernel reports it, and the size curses is given: the report
-// bounded, since curses keeps sizes in a short and its screens take memory and time in
-// proportion to their cells, whatever a terminal says. The game needs 80 x 25 of any
-// terminal; the bound lies far beyond any real window, so curses' picture of the screen
-// matches the terminal in every real case. Used by the curses screen at start-up and by the
-// terminal console on every new size.
+// The terminal's size as the kernel reports it, and whether the game fits in it: 80 columns
+// and 24 rows at least. With exactly 24 rows the end prompt of row 25 takes row 24, which the
+// game never writes.
 #pragma once
 
 #include <optional>
@@ -15,14 +12,13 @@ struct TerminalSize {
   int columns = 0;
 };
 
-// 1000 x 1000 cells: the game then takes about 90 MB at the most, where a terminal that
-// said 5000 x 5000 made it take 2 GB, and one that said 32768 or more crashed curses.
-inline constexpr TerminalSize kLargestCursesSize{1000, 1000};
+inline constexpr TerminalSize kSmallestPlayableSize{24, 80};
 
-// The size of the terminal on standard output; nothing when it does not say.
-std::optional<TerminalSize> readTerminalSize();
+// The size of the terminal on the descriptor; nothing when it does not say.
+std::optional<TerminalSize> readTerminalSize(int fd);
 
-// The size curses is given for a terminal of this size.
-TerminalSize boundForCurses(TerminalSize reported);
+[[nodiscard]] inline bool isPlayable(TerminalSize size) {
+  return size.rows >= kSmallestPlayableSize.rows && size.columns >= kSmallestPlayableSize.columns;
+}
 
 }  // namespace zarnovik

@@ -1,5 +1,5 @@
-// The terminal cannot be used: not a terminal, a type terminfo does not know, or one curses
-// cannot start on. Thrown while the terminal console is being set up, before anything has
+// The terminal cannot be used: not a terminal, a type terminfo does not know, or one that
+// cannot move the cursor. Thrown while the terminal console is being set up, before anything has
 // been sent to the terminal; main prints it as the one line of the refusal.
 #pragma once
 

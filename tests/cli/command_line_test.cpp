@@ -129,7 +129,7 @@ TEST_F(CommandLineTest, HelpGivesUsageControlsAndRulesWithinEightyColumns) {
                                     "safe teleport",
                                     "up to 10",
                                     "ten more chasers",
-                                    "80 x 25",
+                                    "80 x 24",
                                     "-h, --help"};
     for (const char* mention : mentions) {
       EXPECT_NE(result.out.find(mention), std::string::npos) << "help does not mention \"" << mention << '"';
@@ -170,7 +170,7 @@ TEST_F(CommandLineTest, AnyOtherArgumentIsNamedBeforeTheUsageLineWithStatusTwo) 
     const RunResult result = run(test.arguments);
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "zarnovik: " + test.problem + "\nusage: zarnovik [--help | --version]\n");
+    EXPECT_EQ(result.err, "zarnovik: " + test.problem + "\nUsage: zarnovik [--help | --version]\n");
   }
 }
 

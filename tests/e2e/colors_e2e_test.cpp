@@ -1,6 +1,7 @@
 // The 16 colour indices on terminals of every kind the game meets: each index its own
 // colour where 16 or more exist, the bright ones as bold over the base colour where only 8
-// do, and no colour at all (not one colour sequence) where none does.
+// do, their RGB values where the terminal takes direct colour, and no colour at all (not one colour sequence)
+// where none does.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -29,6 +30,9 @@ const TerminalKind kTerminalKinds[] = {
     {"xterm", ColorDepth::Eight, "Xterm"},
     {"linux", ColorDepth::Eight, "LinuxConsole"},
     {"vt100", ColorDepth::None, "Vt100"},
+    // Direct colour as "38;2;r;g;b"; the emulator misreads xterm-direct's "38:2::r:g:b", which
+    // XtermDirectSendsTheRgbValues checks byte by byte.
+    {"vte-direct", ColorDepth::Direct, "VteDirect"},
 };
 
 // Waiting games until one shows a wreck before its level ends.
@@ -150,6 +154,20 @@ TEST_P(ColorE2eTest, SendsColorOnlyWhereTheTerminalHasIt) {
       for (int column = 1; column <= 80; ++column) expectLook(session, {row, column}, 7, "cell");
     }
   }
+}
+
+// The title's light red and white, and the board's colours, as xterm-direct's own RGB form.
+TEST(ColorE2eTest, XtermDirectSendsTheRgbValues) {
+  TerminalSetup setup;
+  setup.term = "xterm-direct";
+  TerminalSession session(setup);
+  ASSERT_TRUE(startPlaying(session)) << session.screenDump();
+  const std::string& sent = session.received();
+  for (const char* color : {"38:2::255:85:85m", "38:2::255:255:255m", "38:2::0:170:170m"}) {
+    EXPECT_NE(sent.find(color), std::string::npos) << color;
+  }
+  // Never a bright colour as a tiny RGB value, as a palette number would come out.
+  EXPECT_EQ(sent.find("38:2::0:0:15m"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ColorE2eTest, testing::ValuesIn(kTerminalKinds),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace zarnovik::e2e {
@@ -23,6 +25,17 @@ void expectEndsOnEscAndAKey(TerminalSession& session) {
   const std::optional<ExitStatus> status = session.waitForExit();
   ASSERT_TRUE(status.has_value()) << session.screenDump();
   EXPECT_EQ(status->shellStatus(), 0) << status->describe();
+}
+
+int farthestPieceSteps(const TerminalSession& session, Position player) {
+  int farthest = 0;
+  for (const auto& pieces : {findChasers(session), findWrecks(session)}) {
+    for (const Piece& piece : pieces) {
+      farthest = std::max({farthest, std::abs(piece.position.row - player.row),
+                           std::abs(piece.position.column - player.column)});
+    }
+  }
+  return farthest;
 }
 
 void expectTerminalGivenBack(const TerminalSession& session) {

@@ -12,6 +12,10 @@ namespace zarnovik::e2e {
 // The screen's rows run together, so that a text wrapped over several lines reads whole.
 std::string screenProse(const TerminalSession& session);
 
+// The largest number of steps from the player to any chaser or wreck, diagonal steps counting
+// as one, as the chasers move: a turn with the player standing still lowers it by exactly one.
+int farthestPieceSteps(const TerminalSession& session, Position player);
+
 // Esc brings the end prompt, a key then ends the game with status 0. A gtest check: it
 // fails the running test otherwise.
 void expectEndsOnEscAndAKey(TerminalSession& session);

@@ -17,7 +17,7 @@ namespace {
 using e2e::PrintTo;
 
 bool showsNotice(const TerminalSession& session) {
-  return session.rowText(1).starts_with("Zarnovik needs a terminal of at least 80 x 25");
+  return session.rowText(1).starts_with("Zarnovik needs a terminal of at least 80 x 24");
 }
 
 enum class Phase : std::uint8_t { Title, Board, SizeNotice };
@@ -55,6 +55,9 @@ const EndingSignalCase kEndingSignalCases[] = {
     {"Sigpoll", SIGPOLL},
     {"Sigpwr", SIGPWR},
     {"Sigstkflt", SIGSTKFLT},
+    {"Sigrtmin", SIGRTMIN},
+    {"SigrtminPlusFive", SIGRTMIN + 5},
+    {"Sigrtmax", SIGRTMAX},
     {"Sigusr1OnTheTitle", SIGUSR1, Phase::Title},
     {"SigalrmBehindTheSizeNotice", SIGALRM, Phase::SizeNotice},
     {"Sigusr2TwiceAtOnce", SIGUSR2, Phase::Board, 2},

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "e2e/e2e_checks.hpp"
 #include "e2e/screen_expectations.hpp"
 
 namespace zarnovik::e2e {
@@ -17,18 +18,6 @@ using e2e::PrintTo;
 
 constexpr ColorDepth kDepth = ColorDepth::Sixteen;
 
-// The largest number of steps from the player to any chaser or wreck, diagonal steps counting
-// as one, as the chasers move: a turn with the player standing still lowers it by exactly one.
-int farthestPieceSteps(const TerminalSession& session, Position player) {
-  int farthest = 0;
-  for (const auto& pieces : {findChasers(session), findWrecks(session)}) {
-    for (const Piece& piece : pieces) {
-      farthest = std::max({farthest, std::abs(piece.position.row - player.row),
-                           std::abs(piece.position.column - player.column)});
-    }
-  }
-  return farthest;
-}
 // A chaser next to the player ends the level in the first turn; another board is tried then.
 constexpr int kAttempts = 6;
 
@@ -48,8 +37,8 @@ KeyCase bytesCase(const char* name, std::string bytes) {
   return {name, [=](TerminalSession& session) { session.sendBytes(bytes); }};
 }
 
-// The keys go through the emulator's keyboard, so they come in the modes the game set
-// (application cursor keys and keypad); the raw ones are what other terminals, or other
+// The keys go through the emulator's keyboard, so they come in the modes the game set (the
+// keypad sends its digits, so keypad 5 is a 5); the raw ones are what other terminals, or other
 // modes, send and terminfo does not know.
 const KeyCase kKeyCases[] = {
     keyCase("Up", VTERM_KEY_UP),
@@ -68,8 +57,6 @@ const KeyCase kKeyCases[] = {
     keyCase("ShiftF3", static_cast<VTermKey>(VTERM_KEY_FUNCTION(3)), VTERM_MOD_SHIFT),
     keyCase("CtrlUp", VTERM_KEY_UP, VTERM_MOD_CTRL),
     keyCase("Keypad5", VTERM_KEY_KP_5),
-    keyCase("Keypad8", VTERM_KEY_KP_8),  // a command digit, but not as a sequence
-    keyCase("KeypadTimes", VTERM_KEY_KP_MULT),
     keyCase("KeypadEnter", VTERM_KEY_KP_ENTER),
     characterCase("AltX", U'x', VTERM_MOD_ALT),
     characterCase("AltSix", U'6', VTERM_MOD_ALT),  // neither Esc nor a move
@@ -84,6 +71,9 @@ const KeyCase kKeyCases[] = {
     bytesCase("LinuxConsoleF1", "\x1b[[A"),
     bytesCase("RxvtAltUp", "\x1b\x1b[A"),
     bytesCase("UnknownSs3", "\x1bOz"),
+    bytesCase("EightBitCsiCtrlUp",
+              "\x9b"
+              "1;5A"),
 };
 
 class KeyE2eTest : public testing::TestWithParam<KeyCase> {};
@@ -133,12 +123,12 @@ TEST_P(KeyE2eTest, StartsAGameFromTheTitleAndPassesExactlyOneTurnInPlay) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyE2eTest, testing::ValuesIn(kKeyCases), CaseName());
 
-// Curses on its own waits a whole second for the rest of a sequence that never comes; the
-// game's own short wait keeps Esc within its frame. The bound lies between the two, with room
-// for a loaded machine.
+// Terminal libraries wait a whole second by default for the rest of a sequence that never
+// comes; the game's own short wait keeps Esc within its frame. The bound lies between the
+// two, with room for a loaded machine.
 constexpr auto kEscBound = 600ms;
 
-TEST(EscE2eTest, EndsPlayWellWithinCursesOwnEscapeDelay) {
+TEST(EscE2eTest, EndsPlayWellWithinTheUsualEscapeDelay) {
   TerminalSession session;
   ASSERT_TRUE(startPlaying(session)) << session.screenDump();
   session.sendBytes("\x1b");

@@ -22,23 +22,38 @@ ExpectedLook expectedLook(int gameColor, ColorDepth depth) {
   const bool bright = gameColor >= 8;
   switch (depth) {
     case ColorDepth::None:
-      return {ScreenCell::kDefaultColor, false};
+      return {ScreenCell::kDefaultColor, false, {}};
     case ColorDepth::Eight:
-      return {base, bright};
+      return {base, bright, {}};
     case ColorDepth::Sixteen:
-      return {base + (bright ? 8 : 0), false};
+      return {base + (bright ? 8 : 0), false, {}};
+    case ColorDepth::Direct: {
+      // Each channel 0xaa where the colour has it, 0x55 added for the bright ones; brown
+      // has half its green.
+      const auto channel = [&](int bit) {
+        const int on = (gameColor & bit) != 0 ? 0xaa : 0;
+        return static_cast<std::uint8_t>(on + (bright ? 0x55 : 0));
+      };
+      Rgb rgb{channel(4), channel(2), channel(1)};
+      if (gameColor == 6) rgb.green = 0x55;
+      return {ScreenCell::kDirectColor, false, rgb};
+    }
   }
   return {};
 }
 
 ExpectedLook lookOf(const ScreenCell& cell) {
-  return {cell.foreground, cell.bold};
+  return {cell.foreground, cell.bold, cell.foreground == ScreenCell::kDirectColor ? cell.rgb : Rgb{}};
 }
 
 std::string describe(const ExpectedLook& look) {
-  const std::string color = look.foreground == ScreenCell::kDefaultColor
-                                ? "default colour"
-                                : "palette " + std::to_string(look.foreground);
+  std::string color = look.foreground == ScreenCell::kDefaultColor
+                          ? "default colour"
+                          : "palette " + std::to_string(look.foreground);
+  if (look.foreground == ScreenCell::kDirectColor) {
+    color = "RGB " + std::to_string(look.rgb.red) + "," + std::to_string(look.rgb.green) + "," +
+            std::to_string(look.rgb.blue);
+  }
   return color + (look.bold ? ", bold" : "");
 }
 

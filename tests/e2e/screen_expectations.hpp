@@ -24,19 +24,22 @@ using namespace zarnovik::driver;
 GameState loadedPicture();
 
 // What a terminal type offers in colours.
-enum class ColorDepth : std::uint8_t { None, Eight, Sixteen };
+enum class ColorDepth : std::uint8_t { None, Eight, Sixteen, Direct };
 
-// How a colour index of the game shows: the emulator's palette index and whether bold.
+// How a colour index of the game shows: the emulator's palette index (or kDirectColor and
+// the RGB value) and whether bold.
 struct ExpectedLook {
   int foreground = ScreenCell::kDefaultColor;
   bool bold = false;
+  Rgb rgb;  // only for kDirectColor
   friend bool operator==(const ExpectedLook&, const ExpectedLook&) = default;
 };
 
 // The game's index on the standard text palette, as the terminal should show it: the
 // palette index of the same colour (the terminal numbers red and blue, cyan and brown the
 // other way round), bright ones as bold over the base colour where only 8 colours exist,
-// and nothing at all without colour.
+// the standard text palette's RGB value where the terminal takes direct colour, and nothing
+// at all without colour.
 ExpectedLook expectedLook(int gameColor, ColorDepth depth);
 ExpectedLook lookOf(const ScreenCell& cell);
 std::string describe(const ExpectedLook& look);

@@ -19,7 +19,7 @@ namespace {
 using e2e::PrintTo;
 
 bool showsNotice(const TerminalSession& session) {
-  return session.rowText(1).starts_with("Zarnovik needs a terminal of at least 80 x 25");
+  return session.rowText(1).starts_with("Zarnovik needs a terminal of at least 80 x 24");
 }
 
 bool isBlank(const TerminalSession& session) {
@@ -33,7 +33,7 @@ enum class Room : std::uint8_t { Larger, TooSmall };
 
 struct WayOut {
   const char* name;
-  Room room;  // where the window was resized to, from 80 x 25, before the way out
+  Room room;  // where the window was resized to, from 80 x 24, before the way out
   std::function<void(TerminalSession&)> take;
   std::optional<int> shellStatus;  // nothing: the game is stopped, not ended
 };

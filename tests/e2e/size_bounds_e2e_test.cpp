@@ -1,6 +1,6 @@
 // The size the game works with is the terminal's own, whatever else says otherwise: LINES
 // and COLUMNS left in the environment do not count, and a size no real window has (past
-// what curses can count, or enough to take gigabytes) neither crashes the game nor changes
+// what a 16-bit count holds, or enough to take gigabytes) neither crashes the game nor changes
 // its picture.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,14 +22,14 @@ using e2e::PrintTo;
 
 bool showsNoticeFor(const TerminalSession& session, int rows, int columns) {
   const std::string prose = screenProse(session);
-  return prose.starts_with("Zarnovik needs a terminal of at least 80 x 25; this one is " +
+  return prose.starts_with("Zarnovik needs a terminal of at least 80 x 24; this one is " +
                            std::to_string(columns) + " x " + std::to_string(rows) + ".");
 }
 
 bool showsWholeTitle(const TerminalSession& session) {
   // Row 22 is the picture's last: the whole title has arrived.
   return showsTitle(session) && session.cell(22, 26).character == U'#' &&
-         screenProse(session).find("80 x 25") == std::string::npos;
+         screenProse(session).find("80 x 24") == std::string::npos;
 }
 
 // Only the kernel's idea of the window changes; the emulator's screen stays as it is. So a
@@ -67,8 +67,8 @@ struct ReportedSizeCase {
 };
 
 const ReportedSizeCase kReportedSizeCases[] = {
-    {"WiderThanCursesCanCount", 25, 32768},
-    {"TallerThanCursesCanCount", 32768, 80},
+    {"WiderThanAShortCounts", 25, 32768},
+    {"TallerThanAShortCounts", 32768, 80},
     {"LargestAWindowCanReport", 65535, 65535},
     {"FiveThousandSquare", 5000, 5000},
 };
@@ -76,7 +76,7 @@ const ReportedSizeCase kReportedSizeCases[] = {
 class ReportedSizeE2eTest : public testing::TestWithParam<ReportedSizeCase> {};
 
 // The game takes the claim and plays on; once the terminal reports its real size again, the
-// frame stands whole where it was. (While the claim lasts, curses may place the cursor by
+// frame stands whole where it was. (While the claim lasts, the game may place the cursor by
 // steps that only a terminal of the claimed size would follow.)
 TEST_P(ReportedSizeE2eTest, PlaysOnAndThePictureComesBackWhole) {
   TerminalSession session;
@@ -97,8 +97,8 @@ TEST_P(ReportedSizeE2eTest, PlaysOnAndThePictureComesBackWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReportedSizeE2eTest, testing::ValuesIn(kReportedSizeCases), CaseName());
 
-// Started in a terminal wider than curses can count: the title stands whole in the corner.
-TEST(ReportedSizeE2eTest, StartsInATerminalWiderThanCursesCanCount) {
+// Started in a terminal wider than a 16-bit count holds: the title stands whole in the corner.
+TEST(ReportedSizeE2eTest, StartsInATerminalWiderThanAShortCounts) {
   TerminalSetup setup;
   setup.columns = 32768;
   TerminalSession session(setup);
@@ -106,7 +106,7 @@ TEST(ReportedSizeE2eTest, StartsInATerminalWiderThanCursesCanCount) {
   expectEndsOnEscAndAKey(session);
 }
 
-// Too short, and wider than curses is given: the notice tells the terminal's own size.
+// Too short, and far wider than the game: the notice tells the terminal's own size.
 TEST(ReportedSizeE2eTest, NoticeTellsTheSizeTheTerminalReports) {
   TerminalSession session;
   ASSERT_TRUE(startPlaying(session)) << session.screenDump();
@@ -140,7 +140,7 @@ TEST_P(EnvironmentSizeE2eTest, TheTerminalsOwnSizeCounts) {
   setup.columns = test.columns;
   setup.environment = test.environment;
   TerminalSession session(setup);
-  const bool largeEnough = test.rows >= 25 && test.columns >= 80;
+  const bool largeEnough = test.rows >= 24 && test.columns >= 80;
   ASSERT_TRUE(session.waitUntil([&] {
     return largeEnough ? showsWholeTitle(session) : showsNoticeFor(session, test.rows, test.columns);
   })) << session.screenDump();

@@ -1,5 +1,5 @@
-// Terminal sizes: smaller than 80 x 25 the game waits behind a notice and no frame passes;
-// large enough again, the whole screen comes back and play goes on; larger, the 80 x 25
+// Terminal sizes: smaller than 80 x 24 the game waits behind a notice and no frame passes;
+// large enough again, the whole screen comes back and play goes on; larger, the 80 x 24
 // screen stands whole in the top-left corner and a resize leaves nothing of the old picture.
 #include <gtest/gtest.h>
 
@@ -15,15 +15,15 @@ namespace {
 
 bool showsSizeNotice(const TerminalSession& session, int columns, int rows) {
   const std::string prose = screenProse(session);
-  return prose.find("80 x 25") != std::string::npos &&
+  return prose.find("80 x 24") != std::string::npos &&
          prose.find(std::to_string(columns) + " x " + std::to_string(rows)) != std::string::npos;
 }
 
 bool showsNoticeAnywhere(const TerminalSession& session) {
-  return screenProse(session).find("80 x 25") != std::string::npos;
+  return screenProse(session).find("80 x 24") != std::string::npos;
 }
 
-// Nothing outside the 80 x 25 screen: no trace of a notice or of an earlier layout.
+// Nothing outside the 80 x 24 screen: no trace of a notice or of an earlier layout.
 bool blankOutsideTheScreen(const TerminalSession& session) {
   for (int row = 1; row <= session.rows(); ++row) {
     for (int column = 1; column <= session.columns(); ++column) {

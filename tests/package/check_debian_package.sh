@@ -41,9 +41,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # dpkg-shlibdeps writes each library's package with the version its symbols need, so a bare
 # name here would mean the list was typed rather than worked out.
-for library in libc6 libncursesw6 libtinfo6; do
+for library in libc6 libtinfo6; do
   grep -Eq "(^|, )$library \(>= [^)]+\)(,|$)" <<<"$depends" || fail "Depends lacks '$library (>= ...)': $depends"
 done
+# The game draws its own frames: of ncurses it needs the terminfo library alone.
+if grep -q "libncurses" <<<"$depends"; then fail "Depends names ncurses itself: $depends"; fi
 
 # The packaged binary, against the system's libraries, without a terminal.
 binary="$work/root/usr/games/zarnovik"

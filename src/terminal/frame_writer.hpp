@@ -1,0 +1,50 @@
+// The terminal console's output step: from what the terminal shows and the next frame, the
+// bytes that turn one into the other, in the terminal's own terminfo strings and as few of
+// them as it can find. A pure function: it writes nothing itself, and the console sends the
+// bytes. The terminal's cursor stays hidden and is left wherever the last byte leaves it.
+//
+// For the console:
+//   ShownTerminal shown;   // unknown: after enterText, a resume, a resize
+//   std::string bytes = writeFrame(shown, screen, rows, caps);
+// writeFrame updates shown as if the terminal had taken every byte. Make shown unknown again
+// (shown = ShownTerminal{}) whenever the terminal's picture may have changed behind the writer's
+// back; the next frame is then cleared and painted whole.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "console/grid.hpp"
+#include "console/position.hpp"
+#include "console/screen_buffer.hpp"
+#include "terminal/terminal_capabilities.hpp"
+
+namespace zarnovik {
+
+// The graphic rendition the terminal is in, as far as it is known.
+struct TerminalPen {
+  std::optional<int> foreground;  // the setaf value last sent; none after a reset
+  bool isBold = false;
+  bool isBackgroundBlack = false;
+  friend bool operator==(const TerminalPen&, const TerminalPen&) = default;
+};
+
+struct ShownTerminal {
+  // A character no frame holds: a cell whose look is not known (not even a blank on black).
+  static constexpr char kUnknownCharacter = '\0';
+
+  bool isKnown = false;  // false: the next frame clears and paints everything
+  int terminalRows = 0;  // the rows the cells were painted for
+  // By screen row (on 24 rows, screen row 24 is never shown and row 25 is terminal row 24).
+  Grid<Cell, kScreenRows, kScreenColumns> cells;
+  std::optional<Position> cursor;  // in terminal rows; none where it is uncertain
+  TerminalPen pen;
+};
+
+// terminalRows: the terminal's height. With 25 or more, screen row r is terminal row r; with
+// exactly 24, screen row 25 is shown on terminal row 24 and screen row 24 not at all. Rows
+// the terminal does not have are not written.
+std::string writeFrame(ShownTerminal& shown, const ScreenBuffer& next, int terminalRows,
+                       const TerminalCapabilities& caps);
+
+}  // namespace zarnovik

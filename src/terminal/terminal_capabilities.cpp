@@ -1,0 +1,184 @@
+#include "terminal/terminal_capabilities.hpp"
+
+// term.h defines every capability name as a macro (lines, columns, bell, ...), which is why it
+// is kept to this file. curses.h only for its OK and ERR: nothing of curses itself is used.
+#include <curses.h>
+#include <term.h>
+
+#include <cstdint>
+
+#include "console/printable_text.hpp"
+#include "terminal/terminal_unavailable.hpp"
+
+namespace zarnovik {
+
+namespace {
+
+// Padding marks ($<5>, $<2*/>) ask tputs for a delay; they are not bytes for the line.
+std::string stripPadding(const char* text) {
+  std::string out;
+  for (const char* at = text; *at != '\0'; ++at) {
+    if (at[0] == '$' && at[1] == '<') {
+      const char* end = at + 2;
+      while (*end != '\0' && *end != '>') ++end;
+      if (*end == '>') {
+        at = end;
+        continue;
+      }
+    }
+    out.push_back(*at);
+  }
+  return out;
+}
+
+std::string stringCapability(const char* name) {
+  const char* value = tigetstr(name);
+  // tigetstr answers (char*)-1 for a name that is no string capability, and null for one the
+  // type lacks.
+  if (value == nullptr || value == reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1))) return {};
+  return value;
+}
+
+std::string expand(const std::string& pattern, int first) {
+  if (pattern.empty()) return {};
+  const char* text = tiparm(pattern.c_str(), first);
+  return text == nullptr ? std::string() : stripPadding(text);
+}
+
+std::string expand(const std::string& pattern, int first, int second) {
+  if (pattern.empty()) return {};
+  const char* text = tiparm(pattern.c_str(), first, second);
+  return text == nullptr ? std::string() : stripPadding(text);
+}
+
+// A value for each of 1..count, empty when the type lacks the capability.
+std::vector<std::string> expandEach(const std::string& pattern, int count, int offset) {
+  std::vector<std::string> out;
+  if (pattern.empty()) return out;
+  for (int value = 1; value <= count; ++value) out.push_back(expand(pattern, value + offset));
+  return out;
+}
+
+void openEntry(const std::string& type) {
+  if (type.empty()) {
+    throw TerminalUnavailable("TERM is not set; set it to your terminal's type (for example xterm-256color)");
+  }
+  // TERM comes from outside: control characters in it must not reach the terminal the message
+  // is read on, nor break the message's one line.
+  const std::string quoted = "terminal type '" + showPrintable(type) + "'";
+  int status = 0;
+  // No file descriptor: the table is about the type, not about the terminal's size.
+  if (setupterm(type.c_str(), -1, &status) == OK) return;
+  if (status == 0) {
+    throw TerminalUnavailable(quoted +
+                              " is not known to terminfo; set TERM to your terminal's type (for example "
+                              "xterm-256color)");
+  }
+  if (status < 0) throw TerminalUnavailable("no terminfo database was found to look up " + quoted);
+  throw TerminalUnavailable(quoted + " is a hardcopy terminal, which cannot show the game");
+}
+
+void readEntry(TerminalCapabilities& caps) {
+  caps.enterAlternateScreen = stripPadding(stringCapability("smcup").c_str());
+  caps.leaveAlternateScreen = stripPadding(stringCapability("rmcup").c_str());
+  caps.hideCursor = stripPadding(stringCapability("civis").c_str());
+  caps.showCursor = stripPadding(stringCapability("cnorm").c_str());
+  caps.clearScreen = stripPadding(stringCapability("clear").c_str());
+  caps.resetAttributes = stripPadding(stringCapability("sgr0").c_str());
+  caps.startBold = stripPadding(stringCapability("bold").c_str());
+  caps.eraseLineEnd = stripPadding(stringCapability("el").c_str());
+  caps.carriageReturn = stripPadding(stringCapability("cr").c_str());
+  caps.cursorDown = stripPadding(stringCapability("cud1").c_str());
+  caps.cursorHome = stripPadding(stringCapability("home").c_str());
+  caps.cursorAddressTemplate = stringCapability("cup");
+  caps.columnAddressTemplate = stringCapability("hpa");
+  caps.rowAddressTemplate = stringCapability("vpa");
+  caps.cursorRightTemplate = stringCapability("cuf");
+  caps.eraseCharactersTemplate = stringCapability("ech");
+  caps.foregroundTemplate = stringCapability("setaf");
+  caps.backgroundTemplate = stringCapability("setab");
+  caps.erasesInBackground = tigetflag("bce") > 0;
+  caps.wrapsAtOnce = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  // Without setaf and setab there is no way to give the cells their colours.
+  const bool canColor = !caps.foregroundTemplate.empty() && !caps.backgroundTemplate.empty();
+  caps.colorDepth = canColor ? findColorDepth(tigetnum("colors"), tigetflag("RGB") > 0) : ColorDepth::None;
+}
+
+void expandEntry(TerminalCapabilities& caps) {
+  using Caps = TerminalCapabilities;
+  caps.cursorAddresses.reserve(static_cast<std::size_t>(Caps::kRows * Caps::kColumns));
+  for (int row = 1; row <= Caps::kRows; ++row) {
+    for (int column = 1; column <= Caps::kColumns; ++column)
+      caps.cursorAddresses.push_back(expand(caps.cursorAddressTemplate, row - 1, column - 1));
+  }
+  caps.columnAddresses = expandEach(caps.columnAddressTemplate, Caps::kColumns, -1);
+  caps.rowAddresses = expandEach(caps.rowAddressTemplate, Caps::kRows, -1);
+  caps.cursorRights = expandEach(caps.cursorRightTemplate, Caps::kColumns, 0);
+  caps.eraseCharacters = expandEach(caps.eraseCharactersTemplate, Caps::kColumns, 0);
+  caps.foregrounds.assign(16, std::string());
+  if (!caps.hasColors()) return;
+  for (int index = 0; index < 16; ++index) {
+    caps.foregrounds[static_cast<std::size_t>(index)] =
+        expand(caps.foregroundTemplate, mapColor(index, caps.colorDepth).value);
+  }
+  caps.blackBackground = expand(caps.backgroundTemplate, mapColor(0, caps.colorDepth).value);
+}
+
+const std::string& pick(const std::vector<std::string>& values, int oneBased) {
+  static const std::string kNone;
+  if (oneBased < 1 || static_cast<std::size_t>(oneBased) > values.size()) return kNone;
+  return values[static_cast<std::size_t>(oneBased - 1)];
+}
+
+}  // namespace
+
+TerminalCapabilities TerminalCapabilities::load(const std::string& type) {
+  // Whatever terminal terminfo was set up for before is put back, so that nothing of the
+  // lookup remains.
+  TERMINAL* const previous = cur_term;
+  openEntry(type);
+  const auto closeEntry = [previous] {
+    del_curterm(cur_term);
+    set_curterm(previous);
+  };
+  TerminalCapabilities caps;
+  caps.type = type;
+  readEntry(caps);
+  if (caps.cursorAddressTemplate.empty()) {
+    closeEntry();
+    throw TerminalUnavailable("terminal type '" + showPrintable(type) +
+                              "' cannot move the cursor, which the game needs");
+  }
+  expandEntry(caps);
+  closeEntry();
+  return caps;
+}
+
+std::string TerminalCapabilities::enterText() const {
+  return enterAlternateScreen + hideCursor;
+}
+
+std::string TerminalCapabilities::resetText() const {
+  // Plain attributes first, so that the erase leaves the terminal's own background.
+  return resetAttributes + clearScreen + leaveAlternateScreen + showCursor;
+}
+
+const std::string& TerminalCapabilities::moveTo(int row, int column) const {
+  if (row < 1 || row > kRows || column < 1 || column > kColumns) return pick({}, 0);
+  return pick(cursorAddresses, (row - 1) * kColumns + column);
+}
+
+const std::string& TerminalCapabilities::moveToColumn(int column) const {
+  return pick(columnAddresses, column);
+}
+const std::string& TerminalCapabilities::moveToRow(int row) const {
+  return pick(rowAddresses, row);
+}
+const std::string& TerminalCapabilities::moveRight(int distance) const {
+  return pick(cursorRights, distance);
+}
+const std::string& TerminalCapabilities::eraseRight(int count) const {
+  return pick(eraseCharacters, count);
+}
+
+}  // namespace zarnovik

@@ -1,0 +1,50 @@
+#include "terminal/terminal_colors.hpp"
+
+#include <array>
+
+namespace zarnovik {
+
+namespace {
+
+// The game's base colours 0-7 in ANSI numbering: black, blue, green, cyan, red, magenta,
+// yellow (shown as brown on a 16-colour palette), white (light grey).
+constexpr std::array<int, 8> kAnsiBase{0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr std::array<std::uint32_t, 16> kRgb{
+    0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+};
+
+constexpr int kDirectColors = 1 << 24;
+
+}  // namespace
+
+ColorDepth findColorDepth(int colors, bool hasRgb) {
+  if (colors < 8) return ColorDepth::None;
+  if (hasRgb || colors >= kDirectColors) return ColorDepth::Direct;
+  if (colors < 16) return ColorDepth::Eight;
+  return ColorDepth::Palette;
+}
+
+TerminalColor mapColor(int index, ColorDepth depth) {
+  const int clipped = index & 15;
+  const int base = kAnsiBase[static_cast<unsigned>(clipped & 7)];
+  const bool isBright = clipped >= 8;
+  switch (depth) {
+    case ColorDepth::None:
+      return {};
+    case ColorDepth::Eight:
+      return {base, isBright};
+    case ColorDepth::Palette:
+      return {base + (isBright ? 8 : 0), false};
+    case ColorDepth::Direct:
+      return {static_cast<int>(rgbOf(clipped)), false};
+  }
+  return {};
+}
+
+std::uint32_t rgbOf(int index) {
+  return kRgb[static_cast<unsigned>(index & 15)];
+}
+
+}  // namespace zarnovik

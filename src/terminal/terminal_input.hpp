@@ -1,0 +1,40 @@
+// The keys from the terminal: the bytes read(2) gives, decoded by the key decoder, whatever
+// the locale. Also tells a terminal that has gone away (hung up, input ended) from one where
+// no key has been pressed yet.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "terminal/key_decoder.hpp"
+
+namespace zarnovik {
+
+class TerminalInput {
+ public:
+  // escapeDelay: how long the rest of a key's sequence may take to follow its Esc.
+  TerminalInput(int fd, std::chrono::milliseconds escapeDelay);
+
+  // The keys that have arrived, appended to keys. Never waits longer than the escape delay,
+  // and that only while a sequence has begun. Throws ProgramEnd with the hang-up status when
+  // the terminal has hung up or its input has ended.
+  void read(std::vector<std::string>& keys);
+  // Waits until a byte arrives, a signal comes or the timeout passes.
+  void waitForInput(std::chrono::milliseconds timeout) const;
+
+  // The delay: 25 ms, long enough for the rest of a sequence and well short of a frame, so
+  // that Esc acts in the frame it was pressed in; the player's ESCDELAY (in ms) wins.
+  static std::chrono::milliseconds escapeDelayFromEnvironment();
+
+ private:
+  // Reads what waits now into the decoder, up to a frame's limit; returns the bytes read.
+  std::size_t readWaiting(std::vector<std::string>& keys);
+
+  int fd_;
+  std::chrono::milliseconds escapeDelay_;
+  KeyDecoder decoder_;
+};
+
+}  // namespace zarnovik

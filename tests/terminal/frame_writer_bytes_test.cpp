@@ -1,0 +1,150 @@
+// The frame writer's exact bytes in the cases that define its cost, on every terminal kind:
+// the move it picks (none where the cursor stands, cr and cud1, rewriting a short gap), the
+// colour codes it leaves out, how it blanks, the 24-row mapping and the first frame.
+#include "terminal/frame_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "terminal_kinds.hpp"
+
+namespace zarnovik {
+namespace {
+
+void put(ScreenBuffer& frame, int row, int column, const char* text, int color) {
+  frame.locate(row, column);
+  frame.setColor(color);
+  frame.printLine(text);
+}
+
+// The frame every case starts from: a yellow word on row 3, and a white wall on row 5 that
+// ends where the cursor is left.
+ScreenBuffer makeStart() {
+  ScreenBuffer frame;
+  put(frame, 3, 1, "Zarnovik", 14);
+  put(frame, 5, 10, "#####", 15);
+  return frame;
+}
+
+struct BytesCase {
+  const char* name;
+  std::function<void(ScreenBuffer&)> change;
+  int terminalRows;
+  // In the order of kTerminalKinds.
+  std::array<const char*, kTerminalKinds.size()> expected;
+};
+
+const BytesCase kCases[] = {
+    {"Unchanged", [](ScreenBuffer&) {}, 25, {"", "", "", "", "", "", ""}},
+    {"CellWhereTheCursorStands",
+     [](ScreenBuffer& f) { put(f, 5, 15, "#", 15); },
+     25,
+     {"#", "\x1b[5;15H#", "\x1b[5;15H#", "#", "#", "#", "#"}},
+    {"ControlCharacterShownAsQuestionMark",
+     [](ScreenBuffer& f) { put(f, 5, 15, "\x07", 15); },
+     25,
+     {"?", "\x1b[5;15H?", "\x1b[5;15H?", "?", "?", "?", "?"}},
+    {"CellFarAway",
+     [](ScreenBuffer& f) { put(f, 12, 30, "+", 2); },
+     25,
+     {"\x1b[12;30H\x1b[32m+", "\x1b[12;30H\x1b[32m+", "\x1b[12;30H\x1b[32m+",
+      "\x1b[12;30H\x1b(B\x1b[m\x1b[40m\x1b[32m+", "\x1b[12;30H+", "\x1b[12;30H\x1b[m\x0f\x1b[40m\x1b[32m+",
+      "\x1b[12;30H\x1b[38:2::0:170:0m+"}},
+    {"ShortGapRewritten",
+     [](ScreenBuffer& f) { put(f, 5, 17, "#", 15); },
+     25,
+     {"  #", "\x1b[5;17H#", "\x1b[5;17H#", "  #", "  #", "  #", "  #"}},
+    {"LongGapSkipped",
+     [](ScreenBuffer& f) { put(f, 5, 40, "#", 15); },
+     25,
+     {"\x1b[40G#", "\x1b[5;40H#", "\x1b[5;40H#", "\x1b[40G#", "\x1b[25C#", "\x1b[40G#", "\x1b[40G#"}},
+    {"NextRowStart",
+     [](ScreenBuffer& f) { put(f, 6, 1, "Q", 15); },
+     25,
+     {"\r\nQ", "\x1b[6;1HQ", "\x1b[6;1HQ", "\r\nQ", "\r\nQ", "\r\nQ", "\r\nQ"}},
+    {"SameColourNoCode",
+     [](ScreenBuffer& f) { put(f, 9, 9, "Q", 15); },
+     25,
+     {"\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ"}},
+    {"BrightToBase",
+     [](ScreenBuffer& f) { put(f, 5, 15, "++", 4); },
+     25,
+     {"\x1b[31m++", "\x1b[5;15H\x1b[31m++", "\x1b[5;15H\x1b[31m++", "\x1b(B\x1b[m\x1b[40m\x1b[31m++", "++",
+      "\x1b[m\x0f\x1b[40m\x1b[31m++", "\x1b[38:2::170:0:0m++"}},
+    {"BlanksToRowEnd",
+     [](ScreenBuffer& f) { put(f, 5, 10, "     ", 15); },
+     25,
+     {"\x1b[10G\x1b[K", "\x1b[5;10H     ", "\x1b[5;10H     ", "\x1b[10G\x1b[K", "\r\x1b[9C\x1b[K",
+      "\x1b[10G\x1b[K", "\x1b[10G\x1b[K"}},
+    {"BlankColourIgnored", [](ScreenBuffer& f) { put(f, 5, 20, " ", 4); }, 25, {"", "", "", "", "", "", ""}},
+    {"BottomRowOn24",
+     [](ScreenBuffer& f) { put(f, 25, 1, "Press", 15); },
+     24,
+     {"\x1b[24;1HPress", "\x1b[24;1HPress", "\x1b[24;1HPress", "\x1b[24;1HPress", "\x1b[24;1HPress",
+      "\x1b[24;1HPress", "\x1b[24;1HPress"}},
+    {"RowTwentyFourOn24",
+     [](ScreenBuffer& f) { put(f, 24, 1, "hidden", 15); },
+     24,
+     {"", "", "", "", "", "", ""}},
+};
+
+// The first frame on a terminal that does not erase in the background colour: every cell
+// written, a cursor address after each full row (where the cursor waits to wrap).
+std::string paintedRowByRow(const char* start) {
+  std::string bytes = start;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (row > 1) bytes += "\x1b[" + std::to_string(row) + ";1H";
+    if (row == 3) {
+      bytes += "\x1b[93mZarnovik" + std::string(72, ' ');
+    } else if (row == 5) {
+      bytes += std::string(9, ' ') + "\x1b[97m#####" + std::string(66, ' ');
+    } else {
+      bytes += std::string(80, ' ');
+    }
+  }
+  return bytes;
+}
+
+TEST(FrameWriterBytesTest, FirstFrameResetsClearsAndPaints) {
+  const std::array<std::string, kTerminalKinds.size()> expected{
+      "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\r\n\n\x1b[93mZarnovik\x1b[5;10H\x1b[97m#####",
+      paintedRowByRow("\x1b[m\x0f\x1b[40m\x1b[H\x1b[J"),
+      paintedRowByRow("\x1b[m\x0f\x1b[40m\x1b[H\x1b[J"),
+      "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\r\n\n\x1b[1m\x1b[33mZarnovik\x1b[5;10H\x1b[37m#####",
+      "\x1b[m\x0f\x1b[H\x1b[J\r\n\nZarnovik\x1b[5;10H#####",
+      "\x1b[m\x0f\x1b[40m\x1b[H\x1b[J\r\n\n\x1b[1m\x1b[33mZarnovik\x1b[5;10H\x1b[37m#####",
+      "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\r\n\n\x1b[38:2::255:255:85mZarnovik\x1b[5;10H\x1b[38:2::255:255:"
+      "255m#####",
+  };
+  for (std::size_t k = 0; k < kTerminalKinds.size(); ++k) {
+    SCOPED_TRACE(kTerminalKinds[k].type);
+    const TerminalCapabilities caps = TerminalCapabilities::load(kTerminalKinds[k].type);
+    ShownTerminal shown;
+    EXPECT_EQ(writeFrame(shown, makeStart(), kScreenRows, caps), expected[k]);
+    // The same picture once more, after the terminal's picture was lost (a resume): all again.
+    shown = ShownTerminal{};
+    EXPECT_EQ(writeFrame(shown, makeStart(), kScreenRows, caps), expected[k]);
+    // A change of height repaints too.
+    EXPECT_NE(writeFrame(shown, makeStart(), 24, caps), "");
+  }
+}
+
+TEST(FrameWriterBytesTest, WritesTheCheapestBytes) {
+  for (std::size_t k = 0; k < kTerminalKinds.size(); ++k) {
+    const TerminalCapabilities caps = TerminalCapabilities::load(kTerminalKinds[k].type);
+    for (const BytesCase& bytesCase : kCases) {
+      SCOPED_TRACE(std::string(kTerminalKinds[k].type) + ", " + bytesCase.name);
+      ScreenBuffer next = makeStart();
+      bytesCase.change(next);
+      ShownTerminal shown;
+      (void)writeFrame(shown, makeStart(), bytesCase.terminalRows, caps);
+      EXPECT_EQ(writeFrame(shown, next, bytesCase.terminalRows, caps), bytesCase.expected[k]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zarnovik

@@ -1,0 +1,174 @@
+// The frame writer's bytes replayed into a terminal emulator: for many random pairs of frames
+// and every terminal kind, the first frame painted from an unknown terminal (with another
+// program's picture and attributes left on it) and the second painted over the first must
+// show exactly those frames, characters and colours, on 25 rows and on 24.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "console/screen_buffer.hpp"
+#include "emulated_terminal.hpp"
+#include "terminal/frame_writer.hpp"
+#include "terminal/terminal_capabilities.hpp"
+#include "terminal_kinds.hpp"
+
+namespace zarnovik {
+namespace {
+
+constexpr unsigned kSeed = 20261224;
+constexpr int kPairsPerKind = 150;
+
+void putCell(ScreenBuffer& frame, int row, int column, char character, int color) {
+  frame.locate(row, column);
+  frame.setColor(color);
+  frame.printLine(std::string(1, character));
+}
+
+class FrameMaker {
+ public:
+  explicit FrameMaker(unsigned seed) : random_(seed) {}
+
+  // A screen with the look of play: mostly blank, walls and pieces in a few colours.
+  ScreenBuffer makeFrame() {
+    ScreenBuffer frame;
+    const int density = pick(0, 60);
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        if (pick(0, 99) < density) putCell(frame, row, column, glyph(), color());
+      }
+    }
+    return frame;
+  }
+
+  // The frame after a turn: a few cells, runs of one colour, runs blanked, whole rows.
+  ScreenBuffer change(ScreenBuffer frame) {
+    const int changes = pick(0, 3) == 0 ? pick(0, 2) : pick(1, 40);
+    for (int change = 0; change < changes; ++change) {
+      const int row = pick(1, kScreenRows);
+      const int column = pick(1, kScreenColumns);
+      const int length = pick(0, 2) == 0 ? 1 : pick(1, kScreenColumns - column + 1);
+      const int runColor = color();
+      const int kind = pick(0, 4);
+      for (int c = column; c < column + length; ++c) {
+        if (kind == 0) {
+          putCell(frame, row, c, ' ', color());
+        } else if (kind == 1) {
+          putCell(frame, row, c, glyph(), runColor);
+        } else if (kind == 2) {
+          // Same character, another colour: only the colour changes.
+          putCell(frame, row, c, frame.cell(row, c).character, color());
+        } else {
+          putCell(frame, row, c, pick(0, 1) == 0 ? ' ' : glyph(), color());
+        }
+      }
+    }
+    return frame;
+  }
+
+  // Whatever another program left: text in odd attributes, and the attributes still on.
+  std::string makeLeftovers() {
+    std::string text = "\x1b[1;7;4;35;44m";
+    for (int line = 0; line < 5; ++line) {
+      text += "\x1b[" + std::to_string(pick(1, 24)) + ";" + std::to_string(pick(1, 70)) + "Hleft over";
+    }
+    return text + "\x1b[" + std::to_string(pick(1, 24)) + ";" + std::to_string(pick(1, 80)) + "H";
+  }
+
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+ private:
+  char glyph() {
+    static constexpr std::string_view kGlyphs = "#+@Q*=-|:.ABZaz09";
+    return kGlyphs[static_cast<std::size_t>(pick(0, static_cast<int>(kGlyphs.size()) - 1))];
+  }
+  int color() { return pick(0, 15); }
+
+  std::mt19937 random_;
+};
+
+// The terminal row a screen row is shown on; 0 for none.
+int terminalRowOf(int screenRow, int terminalRows) {
+  if (terminalRows == 24) return screenRow == 25 ? 24 : (screenRow == 24 ? 0 : screenRow);
+  return screenRow;
+}
+
+// Compares what the emulator shows with the frame; an empty string when they agree.
+std::string findDifference(const EmulatedTerminal& terminal, const ScreenBuffer& frame, int terminalRows,
+                           const TerminalCapabilities& caps) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const int shownRow = terminalRowOf(row, terminalRows);
+    if (shownRow == 0) continue;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& wanted = frame.cell(row, column);
+      const EmulatedCell shown = terminal.cell(shownRow, column);
+      const std::string at = "screen cell " + std::to_string(row) + "," + std::to_string(column) + ": ";
+      if (shown.character != static_cast<char32_t>(wanted.character)) {
+        return at + "shows '" + std::string(1, static_cast<char>(shown.character)) + "' for '" +
+               wanted.character + "'";
+      }
+      if (caps.hasColors() && !shown.isBackgroundBlack) return at + "background not black";
+      if (!caps.hasColors() && !shown.hasDefaultBackground)
+        return at + "a background on a terminal without colour";
+      if (wanted.character == ' ') continue;
+      const TerminalColor color = mapColor(wanted.foreground, caps.colorDepth);
+      const std::string colorName = "colour " + std::to_string(wanted.foreground);
+      switch (caps.colorDepth) {
+        case ColorDepth::None:
+          if (!shown.hasDefaultForeground || shown.isBold)
+            return at + "coloured on a terminal without colour";
+          break;
+        case ColorDepth::Eight:
+        case ColorDepth::Palette:
+          if (shown.paletteIndex != color.value) {
+            return at + colorName + " shown as palette " + std::to_string(shown.paletteIndex);
+          }
+          if (shown.isBold != color.isBold) return at + colorName + (shown.isBold ? " bold" : " not bold");
+          break;
+        case ColorDepth::Direct:
+          if (shown.rgb != rgbOf(wanted.foreground))
+            return at + colorName + " shown as RGB " + std::to_string(shown.rgb);
+          if (shown.isBold) return at + "bold";
+          break;
+      }
+    }
+  }
+  return {};
+}
+
+std::string findCursorDifference(const EmulatedTerminal& terminal, const ShownTerminal& shown) {
+  if (!shown.cursor.has_value()) return {};
+  if (terminal.cursorRow() == shown.cursor->row && terminal.cursorColumn() == shown.cursor->column) return {};
+  return "the writer takes the cursor to be at " + std::to_string(shown.cursor->row) + "," +
+         std::to_string(shown.cursor->column) + ", the terminal has it at " +
+         std::to_string(terminal.cursorRow()) + "," + std::to_string(terminal.cursorColumn());
+}
+
+TEST(FrameWriterReplayTest, BytesTurnTheShownFrameIntoTheNextOnEveryKind) {
+  for (const TerminalKind& kind : kTerminalKinds) {
+    const TerminalCapabilities caps = TerminalCapabilities::load(kind.type);
+    FrameMaker maker(kSeed);
+    for (int pair = 0; pair < kPairsPerKind; ++pair) {
+      const int terminalRows = pair % 3 == 0 ? 24 : 25;
+      SCOPED_TRACE(testing::Message() << kind.type << ", seed " << kSeed << ", pair " << pair << ", "
+                                      << terminalRows << " rows");
+      const ScreenBuffer first = maker.makeFrame();
+      const ScreenBuffer second = maker.pick(0, 9) == 0 ? maker.makeFrame() : maker.change(first);
+      EmulatedTerminal terminal(terminalRows, kScreenColumns);
+      terminal.write(maker.makeLeftovers());
+      ShownTerminal shown;
+      terminal.write(writeFrame(shown, first, terminalRows, caps));
+      ASSERT_EQ(findDifference(terminal, first, terminalRows, caps), "") << "first frame\n"
+                                                                         << terminal.dump();
+      ASSERT_EQ(findCursorDifference(terminal, shown), "");
+      terminal.write(writeFrame(shown, second, terminalRows, caps));
+      ASSERT_EQ(findDifference(terminal, second, terminalRows, caps), "") << "second frame\n"
+                                                                          << terminal.dump();
+      ASSERT_EQ(findCursorDifference(terminal, shown), "");
+      ASSERT_EQ(writeFrame(shown, second, terminalRows, caps), "") << "the same frame again";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zarnovik

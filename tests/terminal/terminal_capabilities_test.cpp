@@ -1,0 +1,89 @@
+// What the capability table takes from terminfo for each terminal kind, and the types it
+// refuses, each with its one sentence for the player.
+#include "terminal/terminal_capabilities.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal/terminal_unavailable.hpp"
+#include "terminal_kinds.hpp"
+
+namespace zarnovik {
+namespace {
+
+bool hasPadding(const std::string& text) {
+  return text.find("$<") != std::string::npos;
+}
+
+TEST(TerminalCapabilitiesTest, ReadsEveryKindWithoutPaddingMarks) {
+  for (const TerminalKind& kind : kTerminalKinds) {
+    SCOPED_TRACE(kind.type);
+    const TerminalCapabilities caps = TerminalCapabilities::load(kind.type);
+    EXPECT_EQ(caps.colorDepth, kind.depth);
+    EXPECT_EQ(caps.erasesInBackground, kind.erasesInBackground);
+    ASSERT_EQ(caps.cursorAddresses.size(), 25U * 80U);
+    EXPECT_EQ(caps.moveTo(1, 1), "\x1b[1;1H");
+    EXPECT_EQ(caps.moveTo(25, 80), "\x1b[25;80H");
+    EXPECT_EQ(caps.moveTo(26, 1), "") << "outside the table";
+    for (const std::string& move : caps.cursorAddresses) EXPECT_FALSE(hasPadding(move)) << move;
+    for (const std::string& text :
+         {caps.clearScreen, caps.resetAttributes, caps.startBold, caps.eraseLineEnd, caps.resetText()}) {
+      EXPECT_FALSE(hasPadding(text)) << text;
+    }
+    EXPECT_EQ(caps.foregrounds.size(), 16U);
+    for (const std::string& foreground : caps.foregrounds) EXPECT_EQ(foreground.empty(), !caps.hasColors());
+  }
+}
+
+TEST(TerminalCapabilitiesTest, ExpandsTheStringsAsTheTypeSpellsThem) {
+  const TerminalCapabilities xterm = TerminalCapabilities::load("xterm-256color");
+  EXPECT_EQ(xterm.moveToColumn(12), "\x1b[12G");
+  EXPECT_EQ(xterm.moveToRow(3), "\x1b[3d");
+  EXPECT_EQ(xterm.moveRight(4), "\x1b[4C");
+  EXPECT_EQ(xterm.eraseRight(7), "\x1b[7X");
+  EXPECT_EQ(xterm.foregrounds[1], "\x1b[34m") << "blue is ANSI 4";
+  EXPECT_EQ(xterm.foregrounds[14], "\x1b[93m") << "yellow is bright ANSI 3";
+  EXPECT_EQ(xterm.blackBackground, "\x1b[40m");
+  EXPECT_EQ(xterm.enterText(), "\x1b[?1049h\x1b[22;0;0t\x1b[?25l");
+  // Erased in plain attributes, so that the shell's screen comes back in its own colours.
+  EXPECT_EQ(xterm.resetText(), "\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[?1049l\x1b[23;0;0t\x1b[?12l\x1b[?25h");
+
+  const TerminalCapabilities vt100 = TerminalCapabilities::load("vt100");
+  EXPECT_EQ(vt100.moveTo(2, 3), "\x1b[2;3H") << "padding stripped";
+  EXPECT_EQ(vt100.moveToColumn(5), "") << "vt100 has no hpa";
+  EXPECT_EQ(vt100.eraseRight(5), "") << "nor ech";
+
+  const TerminalCapabilities direct = TerminalCapabilities::load("xterm-direct");
+  EXPECT_EQ(direct.foregrounds[15], "\x1b[38:2::255:255:255m");
+  EXPECT_EQ(direct.foregrounds[9], "\x1b[38:2::85:85:255m") << "light blue, not RGB(0,0,9)";
+}
+
+TEST(TerminalCapabilitiesTest, RefusesTypesTheGameCannotDrawOn) {
+  struct Refusal {
+    const char* type;
+    const char* sentence;
+  };
+  const Refusal refusals[] = {
+      {"", "TERM is not set; set it to your terminal's type (for example xterm-256color)"},
+      {"no-such-terminal",
+       "terminal type 'no-such-terminal' is not known to terminfo; set TERM to your terminal's type (for "
+       "example xterm-256color)"},
+      {"dumb", "terminal type 'dumb' cannot move the cursor, which the game needs"},
+      {"x\x1b]2;t\x07",
+       "terminal type 'x?]2;t?' is not known to terminfo; set TERM to your terminal's type "
+       "(for example xterm-256color)"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.type);
+    try {
+      (void)TerminalCapabilities::load(refusal.type);
+      ADD_FAILURE() << "accepted";
+    } catch (const TerminalUnavailable& problem) {
+      EXPECT_STREQ(problem.what(), refusal.sentence);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zarnovik
