@@ -344,13 +344,20 @@ void expectEnd(const PROCESS_INFORMATION& game, DWORD expected, const ConsoleSta
   CloseHandle(game.hProcess);
 }
 
+// Leaves the title with a key, once it shows; false if it never came.
+bool leaveTitle() {
+  if (!waitForScreen(showsTitle)) {
+    fail("no title screen");
+    return false;
+  }
+  press(kAnyKey);
+  return true;
+}
+
 void playKeys(const wchar_t* path, const ConsoleState& before) {
   const std::optional<PROCESS_INFORMATION> game = startGame(path);
   if (!game) return;
-  if (!waitForScreen(showsTitle)) {
-    fail("no title screen");
-  } else {
-    press(kAnyKey);
+  if (leaveTitle()) {
     for (const auto& cases : {std::vector<KeyCase>(std::begin(kNumLockOn), std::end(kNumLockOn)),
                               std::vector<KeyCase>(std::begin(kNumLockOff), std::end(kNumLockOff))}) {
       for (const KeyCase& test : cases) {
@@ -373,10 +380,7 @@ void playKeys(const wchar_t* path, const ConsoleState& before) {
 void interrupt(const wchar_t* path, const ConsoleState& before) {
   const std::optional<PROCESS_INFORMATION> game = startGame(path);
   if (!game) return;
-  if (!waitForScreen(showsTitle)) {
-    fail("no title screen");
-  } else {
-    press(kAnyKey);
+  if (leaveTitle()) {
     if (!waitForScreen(showsPlay)) fail("no board");
     // To every process of the console: the driver's own handler keeps the driver alive.
     GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
