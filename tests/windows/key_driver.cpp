@@ -7,7 +7,7 @@
 // character (as wine sends it) brings the end prompt, and a key ends the game with status 0,
 // the console given back as it was: title, input mode, cursor, code page and screen buffer.
 // Then a second game, ended by a Ctrl+C control event in play with status 130, the console
-// given back too.
+// given back too; and a third in a window made too small and large again.
 // Exits 0 when every check held, 1 with a line for each failure on stderr. Runs under wine
 // here and unchanged on Windows.
 #include <windows.h>
@@ -21,6 +21,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "console/size_notice.hpp"
 
 namespace {
 
@@ -388,6 +390,40 @@ void interrupt(const wchar_t* path, const ConsoleState& before) {
   expectEnd(*game, 130, before);
 }
 
+// The window made smaller than the game, then large again, as a player drags its edge: the
+// size notice stands in for the game until the window is large enough, then the game is back.
+void resizeWindow(const wchar_t* path, const ConsoleState& before) {
+  const std::optional<PROCESS_INFORMATION> game = startGame(path);
+  if (!game) return;
+  if (waitForScreen(showsTitle)) {
+    const HANDLE shown = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(shown, &info);
+    constexpr SHORT kSmallColumns = 60;
+    constexpr SHORT kSmallRows = 20;
+    const SMALL_RECT small{0, 0, kSmallColumns - 1, kSmallRows - 1};
+    SetConsoleWindowInfo(shown, TRUE, &small);
+    SetConsoleScreenBufferSize(shown, COORD{kSmallColumns, kSmallRows});
+    const std::string notice = zarnovik::sizeNoticeLines(kSmallColumns, kSmallRows, 80, 24).front();
+    const std::wstring firstLine(notice.begin(), notice.end());
+    if (!waitForScreen([&](const Screen& screen) { return screen[0].starts_with(firstLine); })) {
+      fail("no size notice in a window of 60 x 20");
+    }
+    SetConsoleScreenBufferSize(shown, info.dwSize);
+    SetConsoleWindowInfo(shown, TRUE, &info.srWindow);
+    CloseHandle(shown);
+    if (!waitForScreen(showsTitle)) fail("the title did not come back in a window of 80 x 25");
+    press({"Esc", VK_ESCAPE, 0x01, L'\x1b', 0});
+    waitForScreen(
+        [](const Screen& screen) { return screen[kRows - 1].starts_with(L"Press any key to continue"); });
+    press(kAnyKey);
+  } else {
+    fail("no title screen");
+  }
+  expectEnd(*game, 0, before);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -400,5 +436,6 @@ int wmain(int argc, wchar_t** argv) {
   const ConsoleState before = readConsoleState();
   playKeys(argv[1], before);
   interrupt(argv[1], before);
+  resizeWindow(argv[1], before);
   return failures == 0 ? 0 : 1;
 }
