@@ -5,7 +5,7 @@
 // (ReadConsoleOutputW). The keypad with NumLock on must move the Q or teleport it; with
 // NumLock off the same keys are no moves, so the Q stands while the turn passes; Esc without a
 // character (as wine sends it) brings the end prompt, and a key ends the game with status 0,
-// the console given back as it was: title, input mode, cursor, code page and screen buffer.
+// the console given back as it was: title, input mode, cursor, code pages and screen buffer.
 // Then a second game, ended by a Ctrl+C control event in play with status 130, the console
 // given back too; and a third in a window made too small and large again.
 // Exits 0 when every check held, 1 with a line for each failure on stderr. Runs under wine
@@ -262,6 +262,7 @@ struct ConsoleState {
   std::wstring title;
   DWORD inputMode = 0;
   CONSOLE_CURSOR_INFO cursor{};
+  UINT inputCodePage = 0;
   UINT outputCodePage = 0;
   std::wstring firstRow;
 };
@@ -274,6 +275,7 @@ ConsoleState readConsoleState() {
   state.title.assign(title.data(), GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size())));
   GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &state.inputMode);
   GetConsoleCursorInfo(GetStdHandle(STD_OUTPUT_HANDLE), &state.cursor);
+  state.inputCodePage = GetConsoleCP();
   state.outputCodePage = GetConsoleOutputCP();
   state.firstRow = readScreen()[0].substr(0, kMarker.size());
   return state;
@@ -285,6 +287,7 @@ void prepareConsole() {
   SetConsoleTitleW(L"key driver");
   const CONSOLE_CURSOR_INFO cursor{50, TRUE};
   SetConsoleCursorInfo(GetStdHandle(STD_OUTPUT_HANDLE), &cursor);
+  SetConsoleCP(850);
   SetConsoleOutputCP(437);
   DWORD written = 0;
   WriteConsoleOutputCharacterW(GetStdHandle(STD_OUTPUT_HANDLE), kMarker.data(),
@@ -302,6 +305,7 @@ int compareConsoleState(const ConsoleState& before, const ConsoleState& after) {
   expect(after.inputMode == before.inputMode, "the input mode");
   expect(after.cursor.dwSize == before.cursor.dwSize && after.cursor.bVisible == before.cursor.bVisible,
          "the cursor");
+  expect(after.inputCodePage == before.inputCodePage, "the input code page");
   expect(after.outputCodePage == before.outputCodePage, "the output code page");
   expect(after.firstRow == before.firstRow, "the screen buffer");
   return differences;
