@@ -25,8 +25,8 @@ namespace {
 constexpr std::wstring_view kTitle = L"Zarnovik";
 // How often the size notice looks at the window when no key or event wakes it.
 constexpr DWORD kNoticePollMs = 100;
-// Frames between two looks at the window's size: a tenth of a second.
-constexpr int kWindowReadFrames = 3;
+// Frames between two looks at the window's size: a third of a second.
+constexpr int kWindowReadFrames = 10;
 // Input records read in one frame at most: input that never stops (a flood, a runaway paste)
 // must not keep the game from its frames. What is left is read in the next frame.
 constexpr DWORD kMaxRecordsPerFrame = 4096;

@@ -5,9 +5,9 @@
 // (ReadConsoleOutputW). The keypad with NumLock on must move the Q or teleport it; with
 // NumLock off the same keys are no moves, so the Q stands while the turn passes; Esc without a
 // character (as wine sends it) brings the end prompt, and a key ends the game with status 0,
-// the console given back as it was: title, input mode, cursor, code page and screen buffer.
+// the console given back as it was: title, input mode, cursor, code pages and screen buffer.
 // Then a second game, ended by a Ctrl+C control event in play with status 130, the console
-// given back too.
+// given back too; and a third in a window made too small and large again.
 // Exits 0 when every check held, 1 with a line for each failure on stderr. Runs under wine
 // here and unchanged on Windows.
 #include <windows.h>
@@ -21,6 +21,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "console/size_notice.hpp"
 
 namespace {
 
@@ -260,6 +262,7 @@ struct ConsoleState {
   std::wstring title;
   DWORD inputMode = 0;
   CONSOLE_CURSOR_INFO cursor{};
+  UINT inputCodePage = 0;
   UINT outputCodePage = 0;
   std::wstring firstRow;
 };
@@ -272,6 +275,7 @@ ConsoleState readConsoleState() {
   state.title.assign(title.data(), GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size())));
   GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &state.inputMode);
   GetConsoleCursorInfo(GetStdHandle(STD_OUTPUT_HANDLE), &state.cursor);
+  state.inputCodePage = GetConsoleCP();
   state.outputCodePage = GetConsoleOutputCP();
   state.firstRow = readScreen()[0].substr(0, kMarker.size());
   return state;
@@ -283,6 +287,7 @@ void prepareConsole() {
   SetConsoleTitleW(L"key driver");
   const CONSOLE_CURSOR_INFO cursor{50, TRUE};
   SetConsoleCursorInfo(GetStdHandle(STD_OUTPUT_HANDLE), &cursor);
+  SetConsoleCP(850);
   SetConsoleOutputCP(437);
   DWORD written = 0;
   WriteConsoleOutputCharacterW(GetStdHandle(STD_OUTPUT_HANDLE), kMarker.data(),
@@ -300,6 +305,7 @@ int compareConsoleState(const ConsoleState& before, const ConsoleState& after) {
   expect(after.inputMode == before.inputMode, "the input mode");
   expect(after.cursor.dwSize == before.cursor.dwSize && after.cursor.bVisible == before.cursor.bVisible,
          "the cursor");
+  expect(after.inputCodePage == before.inputCodePage, "the input code page");
   expect(after.outputCodePage == before.outputCodePage, "the output code page");
   expect(after.firstRow == before.firstRow, "the screen buffer");
   return differences;
@@ -344,13 +350,20 @@ void expectEnd(const PROCESS_INFORMATION& game, DWORD expected, const ConsoleSta
   CloseHandle(game.hProcess);
 }
 
+// Leaves the title with a key, once it shows; false if it never came.
+bool leaveTitle() {
+  if (!waitForScreen(showsTitle)) {
+    fail("no title screen");
+    return false;
+  }
+  press(kAnyKey);
+  return true;
+}
+
 void playKeys(const wchar_t* path, const ConsoleState& before) {
   const std::optional<PROCESS_INFORMATION> game = startGame(path);
   if (!game) return;
-  if (!waitForScreen(showsTitle)) {
-    fail("no title screen");
-  } else {
-    press(kAnyKey);
+  if (leaveTitle()) {
     for (const auto& cases : {std::vector<KeyCase>(std::begin(kNumLockOn), std::end(kNumLockOn)),
                               std::vector<KeyCase>(std::begin(kNumLockOff), std::end(kNumLockOff))}) {
       for (const KeyCase& test : cases) {
@@ -373,15 +386,46 @@ void playKeys(const wchar_t* path, const ConsoleState& before) {
 void interrupt(const wchar_t* path, const ConsoleState& before) {
   const std::optional<PROCESS_INFORMATION> game = startGame(path);
   if (!game) return;
-  if (!waitForScreen(showsTitle)) {
-    fail("no title screen");
-  } else {
-    press(kAnyKey);
+  if (leaveTitle()) {
     if (!waitForScreen(showsPlay)) fail("no board");
     // To every process of the console: the driver's own handler keeps the driver alive.
     GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
   }
   expectEnd(*game, 130, before);
+}
+
+// The window made smaller than the game, then large again, as a player drags its edge: the
+// size notice stands in for the game until the window is large enough, then the game is back.
+void resizeWindow(const wchar_t* path, const ConsoleState& before) {
+  const std::optional<PROCESS_INFORMATION> game = startGame(path);
+  if (!game) return;
+  if (waitForScreen(showsTitle)) {
+    const HANDLE shown = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(shown, &info);
+    constexpr SHORT kSmallColumns = 60;
+    constexpr SHORT kSmallRows = 20;
+    const SMALL_RECT small{0, 0, kSmallColumns - 1, kSmallRows - 1};
+    SetConsoleWindowInfo(shown, TRUE, &small);
+    SetConsoleScreenBufferSize(shown, COORD{kSmallColumns, kSmallRows});
+    const std::string notice = zarnovik::sizeNoticeLines(kSmallColumns, kSmallRows, 80, 24).front();
+    const std::wstring firstLine(notice.begin(), notice.end());
+    if (!waitForScreen([&](const Screen& screen) { return screen[0].starts_with(firstLine); })) {
+      fail("no size notice in a window of 60 x 20");
+    }
+    SetConsoleScreenBufferSize(shown, info.dwSize);
+    SetConsoleWindowInfo(shown, TRUE, &info.srWindow);
+    CloseHandle(shown);
+    if (!waitForScreen(showsTitle)) fail("the title did not come back in a window of 80 x 25");
+    press({"Esc", VK_ESCAPE, 0x01, L'\x1b', 0});
+    waitForScreen(
+        [](const Screen& screen) { return screen[kRows - 1].starts_with(L"Press any key to continue"); });
+    press(kAnyKey);
+  } else {
+    fail("no title screen");
+  }
+  expectEnd(*game, 0, before);
 }
 
 }  // namespace
@@ -396,5 +440,6 @@ int wmain(int argc, wchar_t** argv) {
   const ConsoleState before = readConsoleState();
   playKeys(argv[1], before);
   interrupt(argv[1], before);
+  resizeWindow(argv[1], before);
   return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-// The numeric keypad, with NumLock on and off, as Windows delivers it: a pseudo-terminal has no
-// keypad of its own to tell wine about, so the key driver (tests/windows/key_driver.cpp) types
-// the exact keys into the game's console from inside it, and reports what the game did.
+// The game from inside its console, where a pseudo-terminal cannot reach: the key driver
+// (tests/windows/key_driver.cpp) types the numeric keypad's exact keys with NumLock on and off
+// (a terminal has no keypad of its own to tell wine about), sends Ctrl+C as a control event,
+// resizes the console, checks the console given back after each game, and reports.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,7 +11,7 @@
 namespace zarnovik::e2e {
 namespace {
 
-TEST(KeypadE2eTest, NumLockOnMovesAndNumLockOffStandsAsWindowsSendsTheKeys) {
+TEST(KeyDriverE2eTest, KeypadControlEventAndResizeAsWindowsDeliversThem) {
   driver::TerminalSetup setup =
       windowsProgramSetup("ZARNOVIK_WINDOWS_KEY_DRIVER", {windowsProgramPath("ZARNOVIK_WINDOWS_GAME")});
   setup.errors = driver::Stream::Pipe;
