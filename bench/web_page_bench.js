@@ -9,8 +9,8 @@ const fs = require("node:fs");
 const path = require("node:path");
 const zlib = require("node:zlib");
 
-const { launchChromium, openPage, waitForScreen } = require("../tests/browser/page_driver.js");
-const { startPageServer } = require("../tools/page_server.js");
+const { launchChromium, openPage, waitForScreen } = require("../driver/web/page_driver.js");
+const { startPageServer } = require("../driver/web/page_server.js");
 
 const TITLE_RUNS = 11;
 const HOLD_RUNS = 3;

@@ -3,8 +3,8 @@
 // Usage: node tools/page_screenshot.js PAGE_FOLDER OUTPUT.png   (scripts/web-screenshot runs it)
 "use strict";
 
-const { launchChromium, openPage, waitForScreen } = require("../tests/browser/page_driver.js");
-const { startPageServer } = require("./page_server.js");
+const { launchChromium, openPage, waitForScreen } = require("../driver/web/page_driver.js");
+const { startPageServer } = require("../driver/web/page_server.js");
 
 async function main() {
   const [folder, output] = process.argv.slice(2);

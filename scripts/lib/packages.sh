@@ -39,13 +39,14 @@ BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf)
 # Chromium, the monospace font the page draws in, and npm.
 WEB_PACKAGES=(cmake make emscripten nodejs googletest)
 WEB_TEST_PACKAGES=(chromium fonts-dejavu-core)
-# All that the browser tests, scripts/bench-web and scripts/web-screenshot drive the page
-# with, from the repository's root: the packages above, npm (which comes with some node
-# installs of their own, and those conflict with Debian's npm) and the pinned playwright-core.
+# All that the browser tests, scripts/bench-web, scripts/web-screenshot and scripts/audit-web
+# drive the page with, from the repository's root: the packages above, npm (which comes with
+# some node installs of their own, and those conflict with Debian's npm), and the pinned
+# playwright-core and Lighthouse.
 ensure_browser_tools() {
   ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
   command -v npm >/dev/null 2>&1 || ensure_packages npm
-  npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error >/dev/null
+  npm ci --prefix driver/web --no-audit --no-fund --loglevel=error >/dev/null
 }
 # What scripts/fuzz needs on top of the build: clang, and its runtime with libFuzzer and the
 # sanitizers.

@@ -10,8 +10,8 @@ const { execFileSync } = require("node:child_process");
 const { after, before, describe, it } = require("node:test");
 const path = require("node:path");
 
-const { launchChromium, openPage, readScreen, waitForScreen } = require("./page_driver.js");
-const { startPageServer } = require("../../tools/page_server.js");
+const { launchChromium, openPage, readScreen, waitForScreen } = require("../../driver/web/page_driver.js");
+const { startPageServer } = require("../../driver/web/page_server.js");
 
 const PALETTE = [
   [0x00, 0x00, 0x00], [0x00, 0x00, 0xaa], [0x00, 0xaa, 0x00], [0x00, 0xaa, 0xaa],

@@ -10,7 +10,7 @@ function requirePlaywright() {
   try {
     return require("playwright-core");
   } catch (error) {
-    throw new Error(`playwright-core is not installed: run "npm ci --prefix tests/browser" (scripts/test does)\n${error.message}`);
+    throw new Error(`playwright-core is not installed: run "npm ci --prefix driver/web" (scripts/test does)\n${error.message}`);
   }
 }
 

@@ -1,6 +1,6 @@
 // Serves the built page (build-web/web/) on 127.0.0.1 only: the files of one folder, read-only,
 // no listings. Used by scripts/web, and by the browser tests and scripts/bench-web in their
-// own process. Run directly: node tools/page_server.js FOLDER [PORT] (PORT defaults to $PORT,
+// own process. Run directly: node driver/web/page_server.js FOLDER [PORT] (PORT defaults to $PORT,
 // then 8080; 0 takes any free port). Prints the URL once it listens.
 "use strict";
 
@@ -64,7 +64,7 @@ module.exports = { startPageServer };
 if (require.main === module) {
   const [folder, portArgument] = process.argv.slice(2);
   if (!folder || !fs.existsSync(path.join(folder, "index.html"))) {
-    console.error("usage: node tools/page_server.js FOLDER [PORT]   (FOLDER holds index.html)");
+    console.error("usage: node driver/web/page_server.js FOLDER [PORT]   (FOLDER holds index.html)");
     process.exit(2);
   }
   const port = Number(portArgument ?? process.env.PORT ?? 8080);
