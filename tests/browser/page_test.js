@@ -223,8 +223,15 @@ describe("playing", () => {
       { key: "7", taken: true },
       { key: "ArrowLeft", taken: true },
       { key: "Clear", taken: true },
-      { key: "F1", taken: true },
-      { key: "Tab", taken: true },
+      { key: "Escape", taken: true },
+      { key: "Enter", taken: true },
+      { key: "F1", taken: false },
+      { key: "F5", taken: false },
+      { key: "F11", taken: false },
+      { key: "F5", shiftKey: true, taken: false },
+      { key: "Tab", taken: false },
+      { key: "Tab", shiftKey: true, taken: false },
+      { key: "Backspace", taken: false },
       { key: " ", taken: true },
       { key: "r", ctrlKey: true, taken: false },
       { key: "l", metaKey: true, taken: false },
@@ -254,7 +261,8 @@ describe("the way out", () => {
       await page.keyboard.press("y");
       await page.waitForFunction(() => window.zarnovik.status() !== null);
       assert.equal(await page.evaluate(() => window.zarnovik.status()), 0);
-      assert.match(await page.textContent("#notice"), /ended/);
+      assert.equal(await page.textContent("#notice"), "Game over — press a key or tap to play again");
+      assert.doesNotMatch((await readScreen(page)).text[24], /Press any key/, "the screen's own prompt is gone");
 
       if (restart === "key") {
         await page.keyboard.press("Enter");
