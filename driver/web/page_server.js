@@ -1,65 +1,134 @@
 // Serves the built page (build-web/web/) on 127.0.0.1 only: the files of one folder, read-only,
-// no listings. Used by scripts/web, and by the browser tests and scripts/bench-web in their
-// own process. Run directly: node driver/web/page_server.js FOLDER [PORT] (PORT defaults to $PORT,
+// no listings, under the headers a static host should send with it (SECURITY_HEADERS). Used by
+// scripts/web, and by the browser tests, scripts/bench-web and scripts/audit-web in their own
+// process. Run directly: node driver/web/page_server.js FOLDER [PORT] (PORT defaults to $PORT,
 // then 8080; 0 takes any free port). Prints the URL once it listens.
 "use strict";
 
-const fs = require("fs");
-const http = require("http");
-const path = require("path");
+const fs = require("node:fs");
+const http = require("node:http");
+const path = require("node:path");
+
+const { openFolder } = require("./page_files.js");
+const { planResponse } = require("./page_request.js");
 
 const HOST = "127.0.0.1";
-const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".wasm": "application/wasm",
-  ".png": "image/png",
+// The page runs no inline script and fetches only its own files; its service worker, manifest
+// and icons are its own too. Styles stay inline in index.html.
+const CONTENT_SECURITY_POLICY = [
+  "default-src 'none'",
+  "script-src 'self' 'wasm-unsafe-eval'",
+  "style-src 'unsafe-inline'",
+  "connect-src 'self'",
+  "img-src 'self' data:",
+  "manifest-src 'self'",
+  "worker-src 'self'",
+  "base-uri 'none'",
+  "form-action 'none'",
+  "frame-ancestors 'none'",
+].join("; ");
+const SECURITY_HEADERS = {
+  "Content-Security-Policy": CONTENT_SECURITY_POLICY,
+  "X-Content-Type-Options": "nosniff",
+  "Referrer-Policy": "no-referrer",
+  "Cross-Origin-Opener-Policy": "same-origin",
 };
+// Slow clients are cut off well before they could hold the server's sockets for long.
+const DEFAULT_LIMITS = { headersTimeoutMs: 10_000, requestTimeoutMs: 20_000 };
 
-function answer(response, status, text) {
-  response.writeHead(status, { "Content-Type": "text/plain; charset=utf-8" });
+function answer(response, status, text, extraHeaders = {}) {
+  response.writeHead(status, {
+    ...SECURITY_HEADERS,
+    ...extraHeaders,
+    "Content-Type": "text/plain; charset=utf-8",
+    "Content-Length": Buffer.byteLength(text),
+    "Cache-Control": "no-store",
+  });
   response.end(text);
 }
 
-function handle(root, request, response) {
-  if (request.method !== "GET" && request.method !== "HEAD") return answer(response, 405, "Only GET and HEAD\n");
-  let name;
-  try {
-    name = decodeURIComponent(new URL(request.url, `http://${HOST}`).pathname);
-  } catch {
-    return answer(response, 400, "Bad address\n");
+// Whether the client takes gzip: named with a q above 0, or a "*" above 0 without gzip refused.
+function acceptsGzip(header) {
+  if (typeof header !== "string") return false;
+  const weights = new Map();
+  for (const part of header.split(",")) {
+    const [coding, ...parameters] = part.split(";").map((piece) => piece.trim().toLowerCase());
+    const q = parameters.find((parameter) => parameter.startsWith("q="));
+    weights.set(coding, q === undefined ? 1 : Number(q.slice(2)));
   }
-  if (name.endsWith("/")) name += "index.html";
-  const file = path.join(root, path.normalize(name));
-  // A name that climbs out of the folder ("..") is answered as if the file did not exist.
-  if (!file.startsWith(root + path.sep)) return answer(response, 404, "Not found\n");
-  fs.readFile(file, (error, data) => {
-    if (error) return answer(response, 404, "Not found\n");
-    response.writeHead(200, {
-      "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-      "Content-Length": data.length,
-      "Cache-Control": "no-cache",
-    });
-    response.end(request.method === "HEAD" ? undefined : data);
+  const weight = weights.get("gzip") ?? weights.get("*") ?? 0;
+  return weight > 0;
+}
+
+function matchesTag(header, etag) {
+  if (typeof header !== "string") return false;
+  return header.split(",").some((tag) => {
+    const trimmed = tag.trim();
+    return trimmed === "*" || trimmed.replace(/^W\//, "") === etag;
   });
 }
 
-// Resolves to { url, close } once the server listens.
-function startPageServer(folder, port = 0) {
-  const root = path.resolve(folder);
-  const server = http.createServer((request, response) => handle(root, request, response));
-  return new Promise((resolve, reject) => {
+async function serveFile(folder, request, response) {
+  const plan = planResponse(request, request.socket.localPort);
+  if (plan.status) return answer(response, plan.status, plan.text, plan.allow ? { Allow: plan.allow } : {});
+  const entry = await folder.lookUp(plan.name);
+  if (entry === null) return answer(response, 404, "Not found\n");
+  const form = entry.gzip && acceptsGzip(request.headers["accept-encoding"]) ? entry.gzip : entry.plain;
+  const headers = {
+    ...SECURITY_HEADERS,
+    "Content-Type": entry.type,
+    ETag: form.etag,
+    // Always checked again (a rebuild must show at once), and cheap to check: a 304.
+    "Cache-Control": "no-cache",
+  };
+  if (entry.compressible) headers.Vary = "Accept-Encoding";
+  if (matchesTag(request.headers["if-none-match"], form.etag)) {
+    response.writeHead(304, headers);
+    return response.end();
+  }
+  if (form === entry.gzip) headers["Content-Encoding"] = "gzip";
+  headers["Content-Length"] = form.body.length;
+  response.writeHead(200, headers);
+  response.end(request.method === "HEAD" ? undefined : form.body);
+}
+
+// No request may end the process: whatever goes wrong is that request's 500, or its
+// connection dropped when the answer had already begun.
+function handle(folder, request, response) {
+  serveFile(folder, request, response).catch((error) => {
+    if (response.headersSent) return response.destroy();
+    try {
+      answer(response, 500, "Internal error\n");
+    } catch {
+      response.destroy();
+    }
+    console.error(`page_server: ${request.method} ${request.url}: ${error.message}`);
+  });
+}
+
+// Resolves to { url, close } once the server listens. limits: headersTimeoutMs, requestTimeoutMs.
+async function startPageServer(folderPath, port = 0, limits = {}) {
+  const { headersTimeoutMs, requestTimeoutMs } = { ...DEFAULT_LIMITS, ...limits };
+  const folder = await openFolder(folderPath);
+  const server = http.createServer(
+    { headersTimeout: headersTimeoutMs, requestTimeout: requestTimeoutMs, connectionsCheckingInterval: 250 },
+    (request, response) => handle(folder, request, response),
+  );
+  await new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.listen(port, HOST, () => {
-      resolve({
-        url: `http://${HOST}:${server.address().port}/`,
-        close: () => new Promise((done) => server.close(done)),
-      });
-    });
+    server.listen(port, HOST, resolve);
   });
+  return {
+    url: `http://${HOST}:${server.address().port}/`,
+    close: () =>
+      new Promise((done) => {
+        server.close(done);
+        server.closeAllConnections();
+      }),
+  };
 }
 
-module.exports = { startPageServer };
+module.exports = { startPageServer, SECURITY_HEADERS };
 
 if (require.main === module) {
   const [folder, portArgument] = process.argv.slice(2);
