@@ -14,7 +14,7 @@ const path = require("node:path");
 const { after, before, describe, it } = require("node:test");
 const zlib = require("node:zlib");
 
-const { startPageServer } = require("../../driver/web/page_server.js");
+const { SECURITY_HEADERS, startPageServer } = require("../../driver/web/page_server.js");
 
 const SECRET = "outside the served folder";
 const SCRIPT = `// the page's script\n${"console.log('a line that gzip shortens');\n".repeat(40)}`;
@@ -309,4 +309,13 @@ describe("the page's files", () => {
       assert.equal((await request("/", { host })).status, 200, host);
     }
   });
+});
+
+// The README tells whoever copies the built folder to a static host which headers to send;
+// a policy there that has fallen behind the server's would break the page on that host.
+it("lists in the README the headers it sends", () => {
+  const readme = fs.readFileSync(path.join(__dirname, "../../README.md"), "utf8");
+  for (const [name, value] of Object.entries(SECURITY_HEADERS)) {
+    assert.ok(readme.includes(`\`${name}: ${value}\``), `the README does not give ${name}: ${value}`);
+  }
 });
