@@ -118,6 +118,9 @@ async function startPageServer(folderPath, port = 0, limits = {}) {
     server.once("error", reject);
     server.listen(port, HOST, resolve);
   });
+  server.removeAllListeners("error");
+  // Once listening, an error is one connection's (out of file descriptors, say), never the end.
+  server.on("error", (error) => console.error(`page_server: ${error.message}`));
   return {
     url: `http://${HOST}:${server.address().port}/`,
     close: () =>
