@@ -181,6 +181,13 @@ describe("hostile requests", () => {
     });
   }
 
+  it("serves others while 300 clients trickle their headers, then cuts those off with 408", async () => {
+    const slow = Array.from({ length: 300 }, () => sendRaw(`GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nX-Slow: `));
+    await assertStillServing();
+    const responses = await Promise.all(slow);
+    assert.deepEqual(new Set(responses.map((response) => response.status)), new Set([408]));
+  });
+
   it("serves 500 clients at once", async () => {
     const responses = await Promise.all(Array.from({ length: 500 }, () => request("/page.js")));
     assert.deepEqual(new Set(responses.map((response) => response.status)), new Set([200]));
