@@ -188,6 +188,24 @@ describe("hostile requests", () => {
     assert.deepEqual(new Set(responses.map((response) => response.status)), new Set([408]));
   });
 
+  it("listens on 127.0.0.1 alone: this machine's other addresses refuse the connection", async () => {
+    const others = Object.values(os.networkInterfaces())
+      .flat()
+      .map((entry) => entry.address)
+      .filter((address) => address !== "127.0.0.1" && !address.startsWith("fe80:"));
+    for (const address of new Set(["127.0.0.2", "::1", ...others])) {
+      const outcome = await new Promise((resolve) => {
+        const socket = net.connect(port, address);
+        socket.once("connect", () => {
+          socket.destroy();
+          resolve("connected");
+        });
+        socket.once("error", (error) => resolve(error.code));
+      });
+      assert.notEqual(outcome, "connected", `the server answers on ${address}`);
+    }
+  });
+
   it("serves 500 clients at once", async () => {
     const responses = await Promise.all(Array.from({ length: 500 }, () => request("/page.js")));
     assert.deepEqual(new Set(responses.map((response) => response.status)), new Set([200]));
