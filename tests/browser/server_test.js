@@ -99,13 +99,39 @@ async function assertStillServing() {
   assert.equal(response.body.toString(), FILES["index.html"]);
 }
 
+// The most the page may be allowed: a policy may say less, never more. The last three have no
+// default to fall back on and must be there.
+const POLICY_CEILING = {
+  "default-src": ["'none'"],
+  "script-src": ["'self'", "'wasm-unsafe-eval'"],
+  "style-src": ["'unsafe-inline'"],
+  "connect-src": ["'self'"],
+  "img-src": ["'self'"],
+  "manifest-src": ["'self'"],
+  "worker-src": ["'self'"],
+  "base-uri": ["'none'"],
+  "form-action": ["'none'"],
+  "frame-ancestors": ["'none'"],
+};
+const REQUIRED_DIRECTIVES = ["default-src", "base-uri", "form-action", "frame-ancestors"];
+
 function assertSecurityHeaders(headers) {
   const policy = headers["content-security-policy"];
-  assert.match(policy, /(^|; )default-src 'none'(;|$)/);
-  for (const directive of ["base-uri 'none'", "form-action 'none'", "frame-ancestors 'none'"]) {
-    assert.ok(policy.includes(directive), `the policy lacks ${directive}: ${policy}`);
+  assert.ok(policy, "no Content-Security-Policy");
+  const directives = new Map(
+    policy.split(";").map((directive) => {
+      const [name, ...sources] = directive.trim().split(/\s+/);
+      return [name, sources];
+    }),
+  );
+  for (const name of REQUIRED_DIRECTIVES) assert.ok(directives.has(name), `the policy lacks ${name}: ${policy}`);
+  assert.deepEqual(directives.get("default-src"), ["'none'"]);
+  for (const [name, sources] of directives) {
+    assert.ok(name in POLICY_CEILING, `the policy allows ${name}: ${policy}`);
+    for (const source of sources) {
+      assert.ok(POLICY_CEILING[name].includes(source), `the policy allows ${source} for ${name}: ${policy}`);
+    }
   }
-  assert.doesNotMatch(policy, /'unsafe-eval'|script-src[^;]*'unsafe-inline'|\*/);
   assert.equal(headers["x-content-type-options"], "nosniff");
   assert.equal(headers["referrer-policy"], "no-referrer");
 }
