@@ -167,38 +167,55 @@
   const GAP = 12;
   const KEY_GAP = 6;
   const NOTICE_HEIGHT = 40;
-  // Keypad rows: four of digits and signs, Esc, the tools.
+  // Keypad rows: four of digits and signs, Esc, the tools; below them the help's summary line.
   const KEY_ROWS = 6;
+  const HELP_SUMMARY_HEIGHT = 44;
   const SMALLEST_KEY = 32;
   const TOUCH_KEY = 48;
   const LARGEST_KEY = 64;
 
   const clamp = (value, low, high) => Math.min(high, Math.max(low, value));
 
+  // The shortest step in whole CSS pixels that is also a whole number of device pixels: an
+  // offset of k / ratio CSS pixels is seldom exact in the browser's layout units (1/64 px), and
+  // a canvas even a hundredth of a pixel off its device pixels is shown resampled.
+  function placementStep(ratio) {
+    for (let step = 1; step <= 64; ++step) {
+      if (Math.abs(step * ratio - Math.round(step * ratio)) < 1e-6) return step;
+    }
+    return 1;
+  }
+
   function fitPage() {
     fittedRatio = window.devicePixelRatio;
     const ratio = fittedRatio || 1;
-    const snap = (cssPixels) => Math.round(cssPixels * ratio) / ratio;
+    const step = placementStep(ratio);
+    const snap = (cssPixels) => Math.round(cssPixels / step) * step;
     const viewWidth = document.documentElement.clientWidth;
     const viewHeight = window.innerHeight;
     const besideScreen = viewWidth > viewHeight;
     const keyHeight = besideScreen
-      ? clamp(Math.floor((viewHeight - 2 * MARGIN - (KEY_ROWS - 1) * KEY_GAP) / KEY_ROWS), SMALLEST_KEY, LARGEST_KEY)
+      ? clamp(
+          Math.floor((viewHeight - 2 * MARGIN - (KEY_ROWS - 1) * KEY_GAP - HELP_SUMMARY_HEIGHT) / KEY_ROWS),
+          SMALLEST_KEY,
+          LARGEST_KEY,
+        )
       : TOUCH_KEY + 8;
     const controlsWidth = besideScreen
       ? 3 * Math.max(keyHeight, TOUCH_KEY + 8) + 2 * KEY_GAP
       : Math.min(viewWidth - 2 * MARGIN, 3 * 120 + 2 * KEY_GAP);
     controls.style.setProperty("--key", `${keyHeight}px`);
     controls.style.width = `${controlsWidth}px`;
-    const controlsHeight = KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP;
+    const controlsHeight = KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT;
 
     const spaceWidth = viewWidth - 2 * MARGIN - (besideScreen ? GAP + controlsWidth : 0);
     const spaceHeight = viewHeight - 2 * MARGIN - NOTICE_HEIGHT - (besideScreen ? 0 : GAP + controlsHeight);
     const widthFromSpace = Math.floor((spaceWidth * ratio) / COLUMNS);
     const widthFromHeight = Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH));
     const width = Math.max(2, Math.min(widthFromSpace, widthFromHeight));
-    const screenWidth = (width * COLUMNS) / ratio;
-    const screenHeight = (width * CELL_HEIGHT_PER_WIDTH * ROWS) / ratio;
+    // Rounded up to the layout's 1/64 px: rounded down, the last device pixel would be lost.
+    const screenWidth = Math.ceil(((width * COLUMNS) / ratio) * 64) / 64;
+    const screenHeight = Math.ceil(((width * CELL_HEIGHT_PER_WIDTH * ROWS) / ratio) * 64) / 64;
 
     const blockWidth = besideScreen ? screenWidth + GAP + controlsWidth : Math.max(screenWidth, controlsWidth);
     const blockHeight = besideScreen
@@ -243,15 +260,18 @@
   let announcedEvents = "";
   let announcedStatus = "";
   let statusAnnouncedAt = -Infinity;
+  let statusTimer = 0;
 
-  // The runs of words on each row; the board's single letters and walls are not words.
+  // The runs of words on each row. The board's pieces are capitals, which may stand beside
+  // each other ("KH") and beside a word ("M K AIEEEEEE!?"); whatever the game says has a small
+  // letter or a "!" in it. Walls and the callout's arrows are no words.
   function screenTexts() {
     const texts = [];
     for (let row = 0; row < ROWS; ++row) {
       const line = String.fromCharCode(...shownCharacters.subarray(row * COLUMNS, (row + 1) * COLUMNS));
-      for (const match of line.matchAll(/[A-Za-z][A-Za-z0-9 =!?.,]*[A-Za-z0-9!?]/g)) {
-        const text = match[0].replace(/\s+/g, " ");
-        if (/[A-Za-z]{2}/.test(text)) texts.push(text);
+      for (const match of line.matchAll(/[A-Za-z0-9=!?.,]+(?: +[A-Za-z0-9=!?.,]+)*/g)) {
+        const text = match[0].replace(/ +/g, " ").replace(/^(?:[A-Z]+ )+/, "").replace(/(?: [A-Z]+)+$/, "");
+        if (/[a-z!]/.test(text)) texts.push(text);
       }
     }
     return texts;
@@ -259,20 +279,28 @@
 
   function announceScreen() {
     const texts = screenTexts();
-    const status = texts.filter((text) => STATUS_WORDS.test(text)).join(", ");
     const events = texts.filter((text) => !STATUS_WORDS.test(text)).join(". ");
-    const now = performance.now();
     if (events && events !== announcedEvents) {
+      const status = statusOf(texts);
       say(status ? `${events}. ${status}` : events);
-    } else if (status !== announcedStatus && now - statusAnnouncedAt >= STATUS_PAUSE_MS) {
-      say(status);
-    } else {
-      announcedEvents = events;
-      return;
+      announcedStatus = status;
+      statusAnnouncedAt = performance.now();
+    } else if (statusOf(texts) !== announcedStatus && !statusTimer) {
+      statusTimer = setTimeout(announceStatus, Math.max(0, statusAnnouncedAt + STATUS_PAUSE_MS - performance.now()));
     }
     announcedEvents = events;
+  }
+
+  const statusOf = (texts) => texts.filter((text) => STATUS_WORDS.test(text)).join(", ");
+
+  // The status line as it stands by the end of the pause, if it still differs.
+  function announceStatus() {
+    statusTimer = 0;
+    const status = statusOf(screenTexts());
+    if (status === announcedStatus) return;
+    say(status);
     announcedStatus = status;
-    statusAnnouncedAt = now;
+    statusAnnouncedAt = performance.now();
   }
 
   function say(text) {
