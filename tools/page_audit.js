@@ -1,8 +1,9 @@
 // Lighthouse's audit of the built page as served by driver/web/page_server.js, in Debian's
 // Chromium, with the mobile preset (Lighthouse's default) and the desktop one: the four
 // category scores of each and the audits that did not pass. scripts/audit-web runs it.
-// Run directly: node tools/page_audit.js FOLDER [REPORTS]; REPORTS, if given, is a folder that
-// receives each preset's whole report as JSON.
+// Run directly: node tools/page_audit.js [--runs N] FOLDER [REPORTS]: N runs of each preset
+// (1 unless given) and their median; REPORTS, if given, is a folder that receives each preset's
+// whole report (of the median run) as JSON.
 "use strict";
 
 const { execFileSync } = require("node:child_process");
@@ -64,58 +65,89 @@ function failingAudits(report) {
     .filter((audit) => !UNSCORED.has(audit.scoreDisplayMode) && audit.score !== null && audit.score < 1);
 }
 
-function printReport(preset, report) {
-  const scores = CATEGORIES.map((name) => String(Math.round(report.categories[name].score * 100)).padStart(name.length));
-  console.log(`${preset.padEnd(8)} ${scores.join("  ")}`);
+function scoreOf(report, category) {
+  return Math.round(report.categories[category].score * 100);
 }
 
-function printFailures(preset, report) {
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+function printRow(preset, run, scores) {
+  const cells = CATEGORIES.map((name, index) => String(scores[index]).padStart(name.length));
+  console.log(`${preset.padEnd(8)} ${run.padStart(6)}  ${cells.join("  ")}`);
+}
+
+function printScores(preset, reports) {
+  reports.forEach((report, index) => printRow(preset, String(index + 1), CATEGORIES.map((name) => scoreOf(report, name))));
+  if (reports.length > 1) {
+    printRow(preset, "median", CATEGORIES.map((name) => median(reports.map((report) => scoreOf(report, name)))));
+  }
+}
+
+function printFailures(preset, report, runs) {
   const failing = failingAudits(report);
-  console.log(`\n${preset}: ${failing.length ? "audits that did not pass" : "every audit passed"}`);
+  const which = runs > 1 ? " (the median run)" : "";
+  console.log(`\n${preset}${which}: ${failing.length ? "audits that did not pass" : "every audit passed"}`);
   for (const audit of failing) {
     const value = audit.displayValue ? ` (${audit.displayValue})` : "";
     console.log(`  ${audit.id}: ${audit.title}, score ${audit.score}${value}`);
   }
-  const runWarnings = report.runWarnings ?? [];
-  for (const warning of runWarnings) console.log(`  warning: ${warning}`);
+  for (const warning of report.runWarnings ?? []) console.log(`  warning: ${warning}`);
 }
 
-async function auditPage(folder, reportFolder) {
+// Lighthouse's scores move from run to run on a busy machine; several runs and their
+// median are the figure to quote.
+async function auditPage(folder, reportFolder, runs) {
   const chromiumPath = findChromium();
   const { default: desktopConfig } = await importModule("lighthouse/core/config/desktop-config.js");
+  const { computeMedianRun } = await importModule("lighthouse/core/lib/median-run.js");
   const presets = [
     ["mobile", undefined],
     ["desktop", desktopConfig],
   ];
   const server = await startPageServer(folder);
-  const reports = [];
+  const results = [];
   try {
-    for (const [preset, config] of presets) reports.push([preset, await auditOnce(server.url, chromiumPath, config)]);
+    for (const [preset, config] of presets) {
+      const reports = [];
+      for (let run = 0; run < runs; run += 1) reports.push(await auditOnce(server.url, chromiumPath, config));
+      results.push({ preset, reports, medianReport: runs > 1 ? computeMedianRun(reports) : reports[0] });
+    }
   } finally {
     await server.close();
   }
-  const version = reports[0][1].lighthouseVersion;
-  const browser = reports[0][1].environment.hostUserAgent.match(/(?:Headless)?Chrome\/[\d.]+/)?.[0] ?? "Chromium";
-  console.log(`Lighthouse ${version} on ${browser}, ${server.url}\n`);
-  console.log(`${"preset".padEnd(8)} ${CATEGORIES.join("  ")}`);
-  for (const [preset, report] of reports) printReport(preset, report);
-  for (const [preset, report] of reports) printFailures(preset, report);
+  const browser = execFileSync(chromiumPath, ["--version"], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+  console.log(`Lighthouse ${results[0].reports[0].lighthouseVersion} on ${browser.trim()}, ${server.url}\n`);
+  console.log(`${"preset".padEnd(8)} ${"run".padStart(6)}  ${CATEGORIES.join("  ")}`);
+  for (const { preset, reports } of results) printScores(preset, reports);
+  for (const { preset, medianReport } of results) printFailures(preset, medianReport, runs);
   if (reportFolder) {
     fs.mkdirSync(reportFolder, { recursive: true });
-    for (const [preset, report] of reports) {
-      fs.writeFileSync(path.join(reportFolder, `${preset}.json`), JSON.stringify(report, null, 1));
+    for (const { preset, medianReport } of results) {
+      fs.writeFileSync(path.join(reportFolder, `${preset}.json`), JSON.stringify(medianReport, null, 1));
     }
-    console.log(`\nwhole reports: ${path.join(reportFolder, "mobile.json")}, desktop.json`);
+    console.log(`\nwhole reports${runs > 1 ? " of the median runs" : ""}: ${path.join(reportFolder, "mobile.json")}, desktop.json`);
   }
 }
 
+const USAGE = "usage: node tools/page_audit.js [--runs N] FOLDER [REPORTS]   (FOLDER holds index.html; N from 1 to 9)";
+
 if (require.main === module) {
-  const [folder, reportFolder] = process.argv.slice(2);
-  if (!folder || !fs.existsSync(path.join(folder, "index.html"))) {
-    console.error("usage: node tools/page_audit.js FOLDER [REPORTS]   (FOLDER holds index.html)");
+  const args = process.argv.slice(2);
+  let runs = 1;
+  if (args[0] === "--runs") {
+    runs = Number(args[1]);
+    args.splice(0, 2);
+  }
+  const [folder, reportFolder] = args;
+  if (!Number.isInteger(runs) || runs < 1 || runs > 9 || !folder || !fs.existsSync(path.join(folder, "index.html"))) {
+    console.error(USAGE);
     process.exit(2);
   }
-  auditPage(folder, reportFolder).catch((error) => {
+  auditPage(folder, reportFolder, runs).catch((error) => {
     console.error(`page_audit: ${error.message}`);
     process.exit(1);
   });
