@@ -32,6 +32,9 @@ const SECURITY_HEADERS = {
   "X-Content-Type-Options": "nosniff",
   "Referrer-Policy": "no-referrer",
   "Cross-Origin-Opener-Policy": "same-origin",
+  // Another site's page can name these files in a <script> or <img> (the Host is then ours);
+  // the browser must not hand them to it.
+  "Cross-Origin-Resource-Policy": "same-origin",
 };
 // Slow clients are cut off well before they could hold the server's sockets for long.
 const DEFAULT_LIMITS = { headersTimeoutMs: 10_000, requestTimeoutMs: 20_000 };
