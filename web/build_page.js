@@ -1,7 +1,7 @@
-// Makes the page's folder (build-web/web/) beside the module the build put there: the HTML,
-// page.js (minified when Debian's terser is installed), the manifest, the icons and the
-// service worker, whose cache is named for this build's files so that a new build replaces
-// the old cache. Run by the build (src/web/CMakeLists.txt): node web/build_page.js SOURCE OUT
+// Makes the page's folder (build-web/web/): the HTML, the scripts (minified when Debian's
+// terser is installed), the module, the manifest, the icons and the service worker, whose
+// cache is named for this build's files so that a new build replaces the old cache.
+// Run by the build (src/web/CMakeLists.txt): node web/build_page.js SOURCE_DIR MODULE_DIR PAGE_DIR
 "use strict";
 
 const crypto = require("node:crypto");
@@ -37,8 +37,6 @@ const MANIFEST = {
   ],
 };
 
-// The module's two files, which the build has written before this runs.
-const MODULE_FILES = ["zarnovik.js", "zarnovik.wasm"];
 
 async function minified(source) {
   let terser;
@@ -52,19 +50,21 @@ async function minified(source) {
 }
 
 async function main() {
-  const [sourceDir, outDir] = process.argv.slice(2);
-  if (!sourceDir || !outDir) {
-    console.error("usage: node web/build_page.js SOURCE_DIR PAGE_DIR");
+  const [sourceDir, moduleDir, outDir] = process.argv.slice(2);
+  if (!sourceDir || !moduleDir || !outDir) {
+    console.error("usage: node web/build_page.js SOURCE_DIR MODULE_DIR PAGE_DIR");
     process.exit(2);
   }
+  const readModule = (name) => fs.readFileSync(path.join(moduleDir, name));
   const read = (name) => fs.readFileSync(path.join(sourceDir, "web", name));
   const files = {
     "index.html": read("index.html"),
     "page.js": Buffer.from(await minified(read("page.js").toString("utf8"))),
+    "zarnovik.js": Buffer.from(await minified(readModule("zarnovik.js").toString("utf8"))),
+    "zarnovik.wasm": readModule("zarnovik.wasm"),
     "manifest.webmanifest": Buffer.from(`${JSON.stringify(MANIFEST)}\n`),
     ...ICONS,
   };
-  for (const name of MODULE_FILES) files[name] = fs.readFileSync(path.join(outDir, name));
 
   const hash = crypto.createHash("sha256");
   for (const name of Object.keys(files).sort()) hash.update(name).update(files[name]);
@@ -76,8 +76,8 @@ async function main() {
     .replace('["@PRECACHED@"]', JSON.stringify(precached));
   files["service_worker.js"] = Buffer.from(await minified(worker));
 
+  fs.mkdirSync(outDir, { recursive: true });
   for (const [name, bytes] of Object.entries(files)) {
-    if (MODULE_FILES.includes(name)) continue;
     const target = path.join(outDir, name);
     if (fs.existsSync(target) && fs.readFileSync(target).equals(bytes)) continue;
     fs.writeFileSync(target, bytes);

@@ -62,10 +62,15 @@ void WebConsole::gatherKeys(KeyQueue& keys) {
     keys.push(std::string(buffer, static_cast<std::size_t>(length)));
 }
 
+Clock::time_point WebConsole::now() {
+  const std::chrono::duration<double, std::milli> sinceStart(emscripten_get_now());
+  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(sinceStart));
+}
+
 void WebConsole::sleepUntil(Clock::time_point wakeTime) {
   // A browser timer fires at the earliest after the milliseconds asked for, so rounding up
   // makes one wait enough; the loop only guards against a timer that fires early.
-  for (auto left = wakeTime - Clock::now(); left > Clock::duration::zero(); left = wakeTime - Clock::now()) {
+  for (auto left = wakeTime - now(); left > Clock::duration::zero(); left = wakeTime - now()) {
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     emscripten_sleep(static_cast<unsigned>(milliseconds));
     hasYieldedSinceFrame_ = true;

@@ -23,7 +23,9 @@ class WebConsole final : public Console {
   // first when nothing has since the last frame, so that the browser paints every frame.
   void presentScreen(const ScreenBuffer& screen) override;
   void gatherKeys(KeyQueue& keys) override;
-  Clock::time_point now() override { return Clock::now(); }
+  // The browser's monotonic clock (performance.now), which steady_clock reads too, but without
+  // the error path that would bring every errno message of the C library into the module.
+  Clock::time_point now() override;
   // Yields to the browser until wakeTime: keys, drawing and the page's timers run meanwhile.
   void sleepUntil(Clock::time_point wakeTime) override;
   std::uint64_t clockSeed() override;

@@ -28,7 +28,7 @@ const centreOf = (page, selector) =>
   }, selector);
 
 const activeElement = (page) =>
-  page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute("aria-label") || document.activeElement.tagName);
+  page.evaluate(() => document.activeElement.id || document.activeElement.dataset.key || document.activeElement.tagName);
 
 // WCAG's contrast ratio of two "rgb(r, g, b)" colours.
 function contrast(first, second) {
@@ -67,7 +67,7 @@ describe("the keys", () => {
     await waitForScreen(page, showsTitle);
     assert.equal(await activeElement(page), "screen");
     await page.keyboard.press("Tab");
-    assert.equal(await activeElement(page), "7, up left");
+    assert.equal(await activeElement(page), "7");
     await page.keyboard.press("Shift+Tab");
     assert.equal(await activeElement(page), "screen");
     assert.ok(showsTitle(await readScreen(page)), "Tab was no key for the game");
