@@ -59,6 +59,7 @@ async function main() {
   const read = (name) => fs.readFileSync(path.join(sourceDir, "web", name));
   const files = {
     "index.html": read("index.html"),
+    "start.js": Buffer.from(await minified(read("start.js").toString("utf8"))),
     "page.js": Buffer.from(await minified(read("page.js").toString("utf8"))),
     "zarnovik.js": Buffer.from(await minified(readModule("zarnovik.js").toString("utf8"))),
     "zarnovik.wasm": readModule("zarnovik.wasm"),

@@ -63,11 +63,11 @@
   const controls = document.getElementById("controls");
   const announcer = document.getElementById("announcer");
   const fullScreenButton = document.getElementById("fullscreen");
-  const moduleScript = document.getElementById("module-script");
   const context = canvas.getContext("2d", { alpha: false });
 
-  // The module compiles while the rest of the page starts; every run instantiates it anew.
-  const wasmModule = WebAssembly.compileStreaming(fetch("zarnovik.wasm"));
+  // The module compiles while the rest of the page starts (web/start.js began it, unless it
+  // could not load); every run instantiates it anew.
+  const wasmModule = self.zarnovikCompiling || WebAssembly.compileStreaming(fetch("zarnovik.wasm"));
   wasmModule.catch(() => {});
 
   // What the canvas shows: a character code and a foreground index per cell.
@@ -142,20 +142,26 @@
     }
   }
 
+  const changedCells = new Uint16Array(CELLS);
+
   // Called by the module once per frame with every cell, a character and a foreground byte
-  // each; only the cells that differ from the canvas are drawn. Returns whether any did.
+  // each; only the cells that differ from the canvas are drawn. The new glyphs go into the
+  // atlas before any cell is copied from it: a copy from an atlas with drawing pending makes
+  // the browser finish that drawing first, once per glyph if the two alternate. Returns
+  // whether any cell changed.
   function showCells(cells) {
-    let changed = false;
+    let count = 0;
     for (let index = 0; index < CELLS; ++index) {
       const character = cells[2 * index];
       const foreground = cells[2 * index + 1];
       if (character === shownCharacters[index] && foreground === shownForegrounds[index]) continue;
       shownCharacters[index] = character;
       shownForegrounds[index] = foreground;
-      drawCell(index);
-      changed = true;
+      if (character !== BLANK) glyphSlot(character, foreground & 15);
+      changedCells[count++] = index;
     }
-    return changed;
+    for (let at = 0; at < count; ++at) drawCell(changedCells[at]);
+    return count > 0;
   }
 
   // ---- Layout: the screen as large as the window allows in whole device pixels per cell,
@@ -310,10 +316,12 @@
   // ---- Runs: each one its own module instance, keys and frame count.
 
   let run = null;
+  let firstRun = null;
 
   function startRun() {
-    const thisRun = { keys: [], frames: 0, framesInOneTask: 0, inOneTask: false, status: null, drawn: false };
+    const thisRun = { keys: [], frames: 0, framesInOneTask: 0, inOneTask: false, changedAt: 0, status: null, drawn: false };
     run = thisRun;
+    firstRun = firstRun || thisRun;
     showNotice("");
     announcedEvents = "";
     createZarnovik({
@@ -337,9 +345,14 @@
         });
         // A window moved to a screen of another pixel ratio need not get a resize event.
         if (window.devicePixelRatio !== fittedRatio) fitPage();
-        if (showCells(cells)) announceScreen();
+        if (showCells(cells)) {
+          thisRun.changedAt = performance.now();
+          announceScreen();
+        }
         // The run's first screen, the title, is on the canvas: scripts/bench-web times it.
         if (!thisRun.drawn) performance.mark("zarnovik:first-frame");
+        // Focusing lays the page out once more, which is better paid after the title is drawn.
+        if (!thisRun.drawn && run === firstRun) canvas.focus({ preventScroll: true });
         thisRun.drawn = true;
       },
       takeKey: () => thisRun.keys.shift(),
@@ -429,17 +442,19 @@
 
   window.addEventListener("resize", fitPage);
   fitPage();
-  canvas.focus({ preventScroll: true });
 
-  // zarnovik.js comes after this script; without it there is no game, and the notice says so.
-  moduleScript.addEventListener("error", () => showNotice("The game could not load (zarnovik.js is missing); reload to try again."));
-  moduleScript.addEventListener("load", () => {
-    if (typeof createZarnovik !== "function") {
-      showNotice("The game could not load (zarnovik.js is broken); reload to try again.");
-      return;
-    }
-    startRun();
-  });
+  // web/start.js loads zarnovik.js; without it there is no game, and the notice says so.
+  const moduleScript = self.zarnovikScript || Promise.reject(new Error("start.js did not run"));
+  moduleScript.then(
+    () => {
+      if (typeof createZarnovik === "function") {
+        startRun();
+      } else {
+        showNotice("The game could not load (zarnovik.js is broken); reload to try again.");
+      }
+    },
+    () => showNotice("The game could not load (zarnovik.js is missing); reload to try again."),
+  );
 
   // After one visit the page plays offline: service_worker.js keeps this build's files.
   window.addEventListener("load", () => {
@@ -462,6 +477,23 @@
     // Frames the current run handed over in the same browser task as the frame before, which
     // the browser therefore never painted.
     framesInOneTask: () => (run ? run.framesInOneTask : 0),
+    // performance.now() when a frame last changed the canvas.
+    changedAt: () => (run ? run.changedAt : 0),
+    // For the bench: the milliseconds the page takes to draw cells (a character and a
+    // foreground byte each, as the module hands them over) over what the canvas shows, which
+    // it then puts back.
+    timeDrawing: (cells) => {
+      const shown = new Uint8Array(2 * CELLS);
+      for (let index = 0; index < CELLS; ++index) {
+        shown[2 * index] = shownCharacters[index];
+        shown[2 * index + 1] = shownForegrounds[index];
+      }
+      const start = performance.now();
+      showCells(Uint8Array.from(cells));
+      const milliseconds = performance.now() - start;
+      showCells(shown);
+      return milliseconds;
+    },
     // The keys waiting for the program.
     waitingKeys: () => (run ? run.keys.length : 0),
     // The key text the page sends for a KeyboardEvent's key (and code), as an array of bytes,
