@@ -78,29 +78,31 @@ async function measureCrowdedDrawing(browser, url) {
 }
 
 // From the keydown to the frame that shows the Q moved, on the page's clock: sideways and
-// back, one key at a time.
+// back, one key at a time at no particular moment of a frame, with a new game whenever the
+// chasers end one.
 async function measureKeyToCanvas(browser, url) {
   const { page } = await openPage(browser, url);
-  await waitForScreen(page, showsTitle);
-  await page.keyboard.press("x");
-  await waitForScreen(page, showsBoard);
   await page.evaluate(() => {
     window.benchKeyAt = 0;
-    document.addEventListener("keydown", (event) => (window.benchKeyAt = performance.now()), { capture: true });
+    document.addEventListener("keydown", () => (window.benchKeyAt = performance.now()), { capture: true });
   });
   const times = [];
-  for (let run = 0; run < KEY_RUNS; ++run) {
-    const screen = await waitForScreen(page, (shown) => findPieces(shown, "Q").length === 1);
+  for (let attempt = 0; times.length < KEY_RUNS && attempt < 4 * KEY_RUNS; ++attempt) {
+    const screen = await waitForScreen(page, (shown) => showsTitle(shown) || (showsBoard(shown) && findPieces(shown, "Q").length === 1));
+    if (showsTitle(screen)) {
+      await page.keyboard.press("x");
+      await waitForScreen(page, showsBoard);
+      continue;
+    }
     const [start] = findPieces(screen, "Q");
-    const key = run % 2 === 0 ? (start.column < 78 ? "6" : "4") : start.column > 1 ? "4" : "6";
-    await page.keyboard.press(key);
+    await page.keyboard.press(start.column < 78 ? "6" : "4");
     try {
-      await waitForScreen(page, (shown) => findPieces(shown, "Q").length === 1 && findPieces(shown, "Q")[0].column !== start.column, 2000);
+      await waitForScreen(page, (shown) => findPieces(shown, "Q").length === 1 && findPieces(shown, "Q")[0].column !== start.column, 1000);
     } catch {
-      break; // caught, or the level ended: the runs so far count
+      continue; // caught, or the level ended
     }
     times.push(await page.evaluate(() => window.zarnovik.changedAt() - window.benchKeyAt));
-    await new Promise((resolve) => setTimeout(resolve, 50 + Math.random() * 30));
+    await new Promise((resolve) => setTimeout(resolve, 40 + Math.random() * 40));
   }
   await page.context().close();
   return times;

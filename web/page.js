@@ -230,7 +230,7 @@
     const left = snap(Math.max(MARGIN, (viewWidth - blockWidth) / 2));
     const top = snap(Math.max(MARGIN, (viewHeight - blockHeight) / 2));
     const screenLeft = besideScreen ? left : snap(Math.max(MARGIN, (viewWidth - screenWidth) / 2));
-    place(canvas, screenLeft, top, screenWidth, screenHeight);
+    placeCanvas(screenLeft, top, width, ratio);
     place(notice, screenLeft, top + screenHeight, screenWidth, NOTICE_HEIGHT);
     if (besideScreen) {
       placeAt(controls, left + screenWidth + GAP, top);
@@ -245,6 +245,18 @@
     canvas.height = cellHeight * ROWS;
     resetAtlas();
     drawShownGlyphs();
+  }
+
+  // The canvas's box is its own pixels as CSS pixels, scaled down by the pixel ratio: a CSS
+  // size of pixels / ratio is seldom exact in the browser's layout units, and a canvas shown a
+  // fraction of a pixel smaller or larger than its pixels is shown resampled. The focus ring
+  // is scaled with it, so it is drawn that much thicker.
+  function placeCanvas(left, top, width, ratio) {
+    placeAt(canvas, left, top);
+    canvas.style.width = `${width * COLUMNS}px`;
+    canvas.style.height = `${width * CELL_HEIGHT_PER_WIDTH * ROWS}px`;
+    canvas.style.transform = `scale(${1 / ratio})`;
+    canvas.style.setProperty("--ring-scale", ratio);
   }
 
   function placeAt(element, left, top) {

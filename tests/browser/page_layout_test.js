@@ -96,10 +96,15 @@ describe("the layout", () => {
 });
 
 describe("the pixels", () => {
-  // A 1366 x 768 laptop at 125 % and 150 %, less the browser's own bars.
+  // A 1366 x 768 laptop at 125 % and 150 %, less the browser's own bars, and the other
+  // ratios screens have.
   for (const { deviceScaleFactor, viewport } of [
+    { deviceScaleFactor: 1, viewport: { width: 1000, height: 600 } },
     { deviceScaleFactor: 1.25, viewport: { width: 1093, height: 542 } },
     { deviceScaleFactor: 1.5, viewport: { width: 911, height: 433 } },
+    { deviceScaleFactor: 1.75, viewport: { width: 1000, height: 600 } },
+    { deviceScaleFactor: 2, viewport: { width: 1000, height: 600 } },
+    { deviceScaleFactor: 3, viewport: { width: 390, height: 844 } },
   ]) {
     it(`shows every canvas pixel as one device pixel at pixel ratio ${deviceScaleFactor}`, async () => {
       const page = await newGamePage({ viewport, deviceScaleFactor });
