@@ -7,16 +7,20 @@
 
 const assert = require("node:assert/strict");
 const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
 const { describe, it } = require("node:test");
 const path = require("node:path");
 
-const { readScreen, waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
+const { openPage, readScreen, waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
+const { startPageServer } = require("../../driver/web/page_server.js");
 const { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter } = require("./page_session.js");
 
 const expectedKeysProgram =
   process.env.ZARNOVIK_EXPECTED_KEYS || path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_keys.js");
 
-const { newGamePage, checkOpenedPages } = usePageSession();
+const { newGamePage, checkOpenedPages, browser } = usePageSession();
+const pageDir = process.env.ZARNOVIK_PAGE_DIR || path.join(__dirname, "../../build-web/web");
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, phone: true };
 const END_SENTENCE = "Game over — press a key or tap to play again";
@@ -253,6 +257,30 @@ describe("installed", () => {
     assert.deepEqual(installabilityErrors.filter(({ errorId }) => errorId !== "in-incognito"), []);
   });
 
+  it("keeps one cache, the newest build's, once a new build is served", async () => {
+    // A copy of the page whose service worker then changes as a new build's would.
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-page-"));
+    fs.cpSync(pageDir, folder, { recursive: true });
+    const server = await startPageServer(folder);
+    try {
+      const { page, errors } = await openPage(browser(), server.url);
+      await waitForScreen(page, showsTitle);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+      const [first] = await page.evaluate(() => caches.keys());
+      const worker = path.join(folder, "service_worker.js");
+      fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(first, `${first}-next`));
+      await page.reload();
+      await page.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] === name), `${first}-next`, { timeout: 10000, polling: 100 });
+      await page.reload();
+      await waitForScreen(page, showsTitle);
+      assert.deepEqual(errors, []);
+      await page.context().close();
+    } finally {
+      await server.close();
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
   it("loads and plays with the network off after one visit", async () => {
     const page = await newGamePage();
     await waitForScreen(page, showsTitle);
@@ -261,6 +289,29 @@ describe("installed", () => {
     await page.reload();
     await startGame(page);
     await page.context().setOffline(false);
+  });
+});
+
+describe("the page's own controls", () => {
+  it("fills the screen on Full screen and gives the keyboard back to the game", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    await page.getByRole("button", { name: "Full screen" }).click();
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    assert.equal(await activeElement(page), "screen");
+    await page.getByRole("button", { name: "Full screen" }).click();
+    await page.waitForFunction(() => document.fullscreenElement === null);
+  });
+
+  it("tells how to play: the keys, the Q, the letters and the wrecks", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    await page.getByText("How to play").click();
+    const help = await page.textContent("#help");
+    for (const words of [/You are the Q/, /M, S, K and H chase you/, /@/, /Every key is one turn/, /0: wait/, /\*: teleport/, /\+: teleport to a safe place/, /Esc: quit/]) {
+      assert.match(help.replace(/\s+/g, " "), words);
+    }
+    assert.ok(showsTitle(await readScreen(page)), "opening the help was no key for the game");
   });
 });
 
