@@ -34,14 +34,13 @@ const FILES = {
 };
 
 let site;
-let outside;
 let server;
 let port;
 
 function makeSite() {
   const base = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-server-"));
   site = path.join(base, "site");
-  outside = path.join(base, "outside");
+  const outside = path.join(base, "outside");
   fs.mkdirSync(path.join(site, "sub"), { recursive: true });
   fs.mkdirSync(outside);
   for (const [name, content] of Object.entries(FILES)) fs.writeFileSync(path.join(site, name), content);
@@ -52,7 +51,6 @@ function makeSite() {
   fs.symlinkSync("page.js", path.join(site, "linked.js"));
   // Opening a named pipe for reading waits for a writer: a server that opened it would hang.
   execFileSync("mkfifo", [path.join(site, "pipe.js")]);
-  return base;
 }
 
 // Sends the bytes as they are and resolves to { status, headers, body } once the server
