@@ -197,7 +197,9 @@
     const ratio = fittedRatio || 1;
     const step = placementStep(ratio);
     const snap = (cssPixels) => Math.round(cssPixels / step) * step;
-    const viewWidth = document.documentElement.clientWidth;
+    // At load the window's width, which needs no layout of the page; the page's own width
+    // (without a scroll bar) takes a layout, which would then be done twice before the title.
+    const viewWidth = cellWidth ? document.documentElement.clientWidth : window.innerWidth;
     const viewHeight = window.innerHeight;
     const besideScreen = viewWidth > viewHeight;
     const keyHeight = besideScreen
