@@ -79,12 +79,15 @@
 
   // ---- Drawing: every glyph in every colour drawn once into an atlas, then copied per cell.
 
+  // Room for 256 glyphs, more than the game's screens use (about 100 letters and colours);
+  // should one ever need more, the oldest is drawn anew over.
   const ATLAS_COLUMNS = 32;
-  const ATLAS_ROWS = 48;
+  const ATLAS_ROWS = 8;
   let atlas = null;
   let atlasContext = null;
-  // Slot + 1 by character * 16 + foreground; 0 while not drawn yet.
+  // Slot + 1 by character * 16 + foreground; 0 while not drawn yet. And the key in each slot.
   let atlasSlots = new Uint16Array(256 * 16);
+  const slotKeys = new Int32Array(ATLAS_COLUMNS * ATLAS_ROWS).fill(-1);
   let atlasUsed = 0;
 
   function resetAtlas() {
@@ -96,6 +99,7 @@
     atlasContext.textAlign = "center";
     atlasContext.textBaseline = "middle";
     atlasSlots = new Uint16Array(256 * 16);
+    slotKeys.fill(-1);
     atlasUsed = 0;
   }
 
@@ -105,6 +109,8 @@
     const key = character * 16 + foreground;
     if (atlasSlots[key]) return atlasSlots[key] - 1;
     const slot = atlasUsed++ % (ATLAS_COLUMNS * ATLAS_ROWS);
+    if (slotKeys[slot] >= 0) atlasSlots[slotKeys[slot]] = 0;
+    slotKeys[slot] = key;
     const x = (slot % ATLAS_COLUMNS) * cellWidth;
     const y = Math.floor(slot / ATLAS_COLUMNS) * cellHeight;
     atlasContext.fillStyle = PALETTE[0];
