@@ -118,9 +118,11 @@ describe("the keys", () => {
 });
 
 describe("fingers", () => {
-  it("starts a game on a tap on the title", async () => {
+  it("starts a game on a tap on the title, and leaves no double-tap zoom to wait for", async () => {
     const page = await newGamePage(PHONE);
     await waitForScreen(page, showsTitle);
+    // Set on the root, it holds for everything inside (a browser intersects the ancestors').
+    assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).touchAction), "manipulation");
     const { x, y } = await centreOf(page, "#screen");
     await page.touchscreen.tap(x, y);
     await waitForScreen(page, showsBoard);
