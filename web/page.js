@@ -227,7 +227,8 @@
     const widthFromSpace = Math.floor((spaceWidth * ratio) / COLUMNS);
     const widthFromHeight = Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH));
     const width = Math.max(2, Math.min(widthFromSpace, widthFromHeight));
-    // Rounded up to the layout's 1/64 px: rounded down, the last device pixel would be lost.
+    // The screen's size in CSS pixels, for placing what is around it: rounded up to the
+    // layout's 1/64 px, so that nothing is placed over its last device pixel.
     const screenWidth = Math.ceil(((width * COLUMNS) / ratio) * 64) / 64;
     const screenHeight = Math.ceil(((width * CELL_HEIGHT_PER_WIDTH * ROWS) / ratio) * 64) / 64;
 
