@@ -61,6 +61,7 @@
   const canvas = document.getElementById("screen");
   const notice = document.getElementById("notice");
   const controls = document.getElementById("controls");
+  const help = document.getElementById("help");
   const announcer = document.getElementById("announcer");
   const fullScreenButton = document.getElementById("fullscreen");
   const context = canvas.getContext("2d", { alpha: false });
@@ -268,6 +269,13 @@
     canvas.style.setProperty("--ring-scale", ratio);
   }
 
+  // How to play stands open where the window has room for it below the keypad, and stays a
+  // line to open on a phone or a short window, where it would push the page into scrolling.
+  function openHelpWhereItFits() {
+    help.open = true;
+    if (controls.getBoundingClientRect().bottom > window.innerHeight - MARGIN) help.open = false;
+  }
+
   function placeAt(element, left, top) {
     element.style.left = `${left}px`;
     element.style.top = `${top}px`;
@@ -373,7 +381,10 @@
         // The run's first screen, the title, is on the canvas: scripts/bench-web times it.
         if (!thisRun.drawn) performance.mark("zarnovik:first-frame");
         // Focusing lays the page out once more, which is better paid after the title is drawn.
-        if (!thisRun.drawn && run === firstRun) canvas.focus({ preventScroll: true });
+        if (!thisRun.drawn && run === firstRun) {
+          canvas.focus({ preventScroll: true });
+          openHelpWhereItFits();
+        }
         thisRun.drawn = true;
       },
       takeKey: () => thisRun.keys.shift(),

@@ -21,11 +21,12 @@ const NOTICE_HEIGHT = 40;
 const TOUCH_TARGET = 48;
 
 const WINDOWS = [
-  { name: "a phone upright", viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, phone: true, beside: false, roomForKeys: true },
-  { name: "a phone on its side", viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, phone: true, beside: true, roomForKeys: true },
-  { name: "a laptop's viewport", viewport: { width: 1366, height: 657 }, deviceScaleFactor: 1, beside: true, roomForKeys: true },
-  { name: "a desktop window", viewport: { width: 1280, height: 900 }, deviceScaleFactor: 1, beside: true, roomForKeys: true },
-  { name: "a tiny window", viewport: { width: 320, height: 256 }, deviceScaleFactor: 1, beside: true, roomForKeys: false },
+  { name: "a phone upright", viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, phone: true, beside: false, roomForKeys: true, helpOpen: false },
+  { name: "a phone on its side", viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, phone: true, beside: true, roomForKeys: true, helpOpen: false },
+  { name: "a laptop's viewport", viewport: { width: 1366, height: 657 }, deviceScaleFactor: 1, beside: true, roomForKeys: true, helpOpen: false },
+  { name: "a desktop window", viewport: { width: 1280, height: 900 }, deviceScaleFactor: 1, beside: true, roomForKeys: true, helpOpen: false },
+  { name: "a large screen", viewport: { width: 1920, height: 1080 }, deviceScaleFactor: 1, beside: true, roomForKeys: true, helpOpen: true },
+  { name: "a tiny window", viewport: { width: 320, height: 256 }, deviceScaleFactor: 1, beside: true, roomForKeys: false, helpOpen: false },
 ];
 
 // Boxes in document coordinates, so that a page that scrolls is measured whole.
@@ -61,7 +62,7 @@ const layoutShift = (page) =>
 const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
 describe("the layout", () => {
-  for (const { name, viewport, deviceScaleFactor, phone = false, beside, roomForKeys } of WINDOWS) {
+  for (const { name, viewport, deviceScaleFactor, phone = false, beside, roomForKeys, helpOpen } of WINDOWS) {
     it(`fits ${name} (${viewport.width} x ${viewport.height})`, async () => {
       const page = await newGamePage({ viewport, deviceScaleFactor, phone });
       await waitForScreen(page, showsTitle);
@@ -90,6 +91,7 @@ describe("the layout", () => {
         const small = layout.keys.filter((key) => key.width < TOUCH_TARGET || key.height < TOUCH_TARGET);
         assert.deepEqual(small, [], `every key at least ${TOUCH_TARGET} x ${TOUCH_TARGET}`);
       }
+      assert.equal(await page.evaluate(() => document.getElementById("help").open), helpOpen, "how to play open where it fits");
       assert.equal(await layoutShift(page), 0, "no layout shift at load");
     });
   }
