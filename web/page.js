@@ -204,10 +204,10 @@
     const ratio = fittedRatio || 1;
     const step = placementStep(ratio);
     const snap = (cssPixels) => Math.round(cssPixels / step) * step;
-    // At load the window's width, which needs no layout of the page; the page's own width
-    // (without a scroll bar) takes a layout, which would then be done twice before the title.
-    const viewWidth = cellWidth ? document.documentElement.clientWidth : window.innerWidth;
-    const viewHeight = window.innerHeight;
+    // The page's own width and height, without scroll bars. (innerWidth and innerHeight need
+    // no layout, but on a phone they are not yet the viewport's before the first layout.)
+    const viewWidth = document.documentElement.clientWidth;
+    const viewHeight = document.documentElement.clientHeight;
     const besideScreen = viewWidth > viewHeight;
     const keyHeight = besideScreen
       ? clamp(

@@ -88,6 +88,7 @@ describe("the layout", () => {
       if (roomForKeys) assert.ok(widthFilled || heightFilled, `the screen fills the room it has: ${context}`);
 
       if (roomForKeys) {
+        assert.ok(layout.pageWidth <= viewport.width && layout.pageHeight <= viewport.height, `all in the window, no scrolling: ${context}`);
         const small = layout.keys.filter((key) => key.width < TOUCH_TARGET || key.height < TOUCH_TARGET);
         assert.deepEqual(small, [], `every key at least ${TOUCH_TARGET} x ${TOUCH_TARGET}`);
       }
