@@ -1,6 +1,7 @@
 // The page's figures in headless Chromium (scripts/bench-web runs this): the page's files
-// gzip-compressed, the title drawn after navigation start, frames over 5 s from a wait, the
-// two-second hold at a level's end, and the main thread's busy share on the idle title.
+// gzip-compressed, the title drawn after navigation start, a crowded frame's drawing, a key to
+// the moved Q on the canvas, frames over 5 s from a wait, the two-second hold at a level's
+// end, and the main thread's busy share on the idle title.
 // Medians of repeated runs; every figure is printed beside its target.
 // Usage: node bench/web_page_bench.js PAGE_FOLDER
 "use strict";
@@ -9,11 +10,15 @@ const fs = require("node:fs");
 const path = require("node:path");
 const zlib = require("node:zlib");
 
-const { launchChromium, openPage, waitForScreen } = require("../tests/browser/page_driver.js");
-const { startPageServer } = require("../tools/page_server.js");
+const { launchChromium, openPage, waitForScreen, showsTitle, showsBoard, findPieces } = require("../driver/web/page_driver.js");
+const { startPageServer } = require("../driver/web/page_server.js");
 
 const TITLE_RUNS = 11;
 const HOLD_RUNS = 3;
+const DRAW_RUNS = 21;
+const KEY_RUNS = 41;
+// The board as full as the game fills it: 1,630 chasers around the Q, walls and status line.
+const CROWDED_CHASERS = 1630;
 const IDLE_SECONDS = 10;
 
 const median = (values) => {
@@ -21,22 +26,89 @@ const median = (values) => {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
-const showsTitle = (screen) => screen.text[5].includes("Zarnovik") && screen.text[7].includes("Hit Any Key");
-const showsBoard = (screen) => screen.text[0] === "#".repeat(80) && screen.text[22].includes("Energy");
 const row = (name, value, target) => console.log(`${name.padEnd(44)} ${value.padStart(22)}   target ${target}`);
 const progress = () => process.stderr.write(".");
 
+// The page's files, and apart from them the icons, which a visit fetches only once installed.
 function measureSizes(folder) {
-  const files = fs.readdirSync(folder).filter((name) => /\.(html|js|wasm)$/.test(name)).sort();
-  let total = 0;
-  for (const name of files) {
+  const sizes = { page: 0, icons: 0 };
+  for (const name of fs.readdirSync(folder).sort()) {
     const bytes = fs.readFileSync(path.join(folder, name));
     const packed = zlib.gzipSync(bytes, { level: 9 }).length;
-    total += packed;
+    sizes[name.endsWith(".png") ? "icons" : "page"] += packed;
     row(`  ${name}`, `${bytes.length} B, ${packed} B gzip`, "");
   }
-  return total;
+  return sizes;
 }
+
+// A frame of walls, the status line and the chasers in the board's letters and colours,
+// every interior cell but a few taken, as the module hands it over.
+function crowdedFrame() {
+  const cells = new Uint8Array(2 * 80 * 25);
+  const put = (row, column, character, colour) => {
+    cells[2 * (row * 80 + column)] = character.charCodeAt(0);
+    cells[2 * (row * 80 + column) + 1] = colour;
+  };
+  for (let row = 0; row < 25; ++row) for (let column = 0; column < 80; ++column) put(row, column, " ", 7);
+  for (let column = 0; column < 80; ++column) {
+    put(0, column, "#", 15);
+    put(22, column, "#", 15);
+  }
+  const looks = [["M", 13], ["M", 14], ["S", 3], ["K", 12], ["H", 5]];
+  let placed = 0;
+  for (let row = 1; row < 22; ++row) {
+    put(row, 0, "#", 15);
+    put(row, 79, "#", 15);
+    for (let column = 1; column < 79 && placed < CROWDED_CHASERS; ++column, ++placed) put(row, column, ...looks[placed % 5]);
+  }
+  put(11, 40, "Q", 15);
+  [..." Energy = 0 "].forEach((character, at) => put(22, 2 + at, character, 15));
+  return Array.from(cells);
+}
+
+// Main-thread milliseconds to draw the crowded frame over the title, and the title back over it.
+async function measureCrowdedDrawing(browser, url) {
+  const { page } = await openPage(browser, url);
+  await waitForScreen(page, showsTitle);
+  const times = [];
+  const frame = crowdedFrame();
+  for (let run = 0; run < DRAW_RUNS; ++run) times.push(await page.evaluate((cells) => window.zarnovik.timeDrawing(cells), frame));
+  await page.context().close();
+  return times;
+}
+
+// From the keydown to the frame that shows the Q moved, on the page's clock: sideways and
+// back, one key at a time at no particular moment of a frame, with a new game whenever the
+// chasers end one.
+async function measureKeyToCanvas(browser, url) {
+  const { page } = await openPage(browser, url);
+  await page.evaluate(() => {
+    window.benchKeyAt = 0;
+    document.addEventListener("keydown", () => (window.benchKeyAt = performance.now()), { capture: true });
+  });
+  const times = [];
+  for (let attempt = 0; times.length < KEY_RUNS && attempt < 4 * KEY_RUNS; ++attempt) {
+    const screen = await waitForScreen(page, (shown) => showsTitle(shown) || (showsBoard(shown) && findPieces(shown, "Q").length === 1));
+    if (showsTitle(screen)) {
+      await page.keyboard.press("x");
+      await waitForScreen(page, showsBoard);
+      continue;
+    }
+    const [start] = findPieces(screen, "Q");
+    await page.keyboard.press(start.column < 78 ? "6" : "4");
+    try {
+      await waitForScreen(page, (shown) => findPieces(shown, "Q").length === 1 && findPieces(shown, "Q")[0].column !== start.column, 1000);
+    } catch {
+      continue; // caught, or the level ended
+    }
+    times.push(await page.evaluate(() => window.zarnovik.changedAt() - window.benchKeyAt));
+    await new Promise((resolve) => setTimeout(resolve, 40 + Math.random() * 40));
+  }
+  await page.context().close();
+  return times;
+}
+
+const percentile = (values, share) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(share * values.length))];
 
 async function measureTitleTime(browser, url) {
   const times = [];
@@ -128,12 +200,22 @@ async function main() {
   const browser = await launchChromium();
   try {
     console.log("The page's files");
-    const total = measureSizes(folder);
-    row("all files, gzip -9", `${(total / 1024).toFixed(1)} KB`, "<= 50 KB");
+    const sizes = measureSizes(folder);
+    row("the page's files but the icons, gzip -9", `${(sizes.page / 1024).toFixed(1)} KB`, "<= 28 KB");
+    row("  the icons apart", `${(sizes.icons / 1024).toFixed(1)} KB`, "");
 
     const titleTimes = await measureTitleTime(browser, server.url);
-    row(`title drawn after navigation start, median of ${TITLE_RUNS}`, `${median(titleTimes).toFixed(1)} ms`, "<= 150 ms");
+    row(`title drawn after navigation start, median of ${TITLE_RUNS}`, `${median(titleTimes).toFixed(1)} ms`, "<= 60 ms");
     row("  fastest, slowest", `${Math.min(...titleTimes).toFixed(1)}, ${Math.max(...titleTimes).toFixed(1)} ms`, "");
+
+    const drawTimes = await measureCrowdedDrawing(browser, server.url);
+    row(`crowded frame (${CROWDED_CHASERS} chasers) drawn, median of ${DRAW_RUNS}`, `${median(drawTimes).toFixed(2)} ms`, "<= 4 ms main thread");
+
+    const keyTimes = await measureKeyToCanvas(browser, server.url);
+    if (keyTimes.length) {
+      row(`keydown to the moved Q on the canvas, median of ${keyTimes.length}`, `${median(keyTimes).toFixed(1)} ms`, "<= 20 ms");
+      row("  95th percentile", `${percentile(keyTimes, 0.95).toFixed(1)} ms`, "<= 33.3 ms (one frame)");
+    }
 
     const waits = [];
     const holds = [];

@@ -3,6 +3,9 @@
 # the first throw.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The page downloads the module on every first visit: built for size, across all its objects.
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)
 
 # GoogleTest from Debian's sources (package googletest), built with em++ like everything else.
 # No threads: the tests run in node, one process per test binary.

@@ -1,7 +1,9 @@
-// The page around the game's WebAssembly module (zarnovik.js, built from src/web): draws the
-// 80 x 25 cells it hands over on the canvas, turns the browser's keys and the on-screen keypad
-// into the console's key texts, and starts a new run after the program has ended.
-// window.zarnovik is a read-only hook for the browser tests (tests/browser) and nothing else.
+// The page around the game's WebAssembly module (zarnovik.js, built from src/web): lays the
+// screen and the keypad out for the window, draws the 80 x 25 cells the module hands over on
+// the canvas, turns the browser's keys, the keypad and taps on the screen into the console's
+// key texts, tells screen readers what the screen says, and starts a new run after the end.
+// window.zarnovik is a read-only hook for the browser tests (tests/browser) and the bench
+// (bench/web_page_bench.js), and nothing else.
 "use strict";
 
 (() => {
@@ -10,8 +12,9 @@
   const CELLS = COLUMNS * ROWS;
   // A text screen's cell is twice as high as it is wide (640 x 400 for the whole screen).
   const CELL_HEIGHT_PER_WIDTH = 2;
-  // CSS pixels kept free around the screen.
-  const MARGIN = 8;
+  // The console's key buffer keeps as many; more would only be dropped later, and slowly.
+  const KEY_LIMIT = 15;
+  const BLANK = 32;
 
   // The 16 colours of a PC's text screen, in the game's order (1 blue, 4 red, 6 brown).
   const PALETTE = [
@@ -20,39 +23,29 @@
   ];
 
   // The one key table, by KeyboardEvent.key, for the keyboard and the keypad alike. Keys that
-  // are not characters get the terminal's texts: "\0" and the PC scan code of the key (see
-  // src/terminal/key_decoder.hpp); "Clear" is keypad 5 without NumLock.
+  // are not characters get the console's texts: "\0" and the key's code from
+  // src/console/extended_key.hpp; "Clear" is keypad 5 without NumLock. Function keys, Tab and
+  // Backspace are not here: they stay the browser's (reload, full screen, moving the focus).
   const EXTENDED_KEY_CODES = {
     Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, Clear: 76, ArrowRight: 77,
     End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
   };
-  const BACK_TAB = 15;
+  // ExtendedKey::KeypadEnter in src/console/extended_key.hpp.
   const KEYPAD_ENTER = 166;
   // Named keys that a terminal sends as one control character.
-  const CONTROL_CHARACTERS = { Escape: "\x1b", Enter: "\r", Tab: "\t", Backspace: "\b" };
+  const CONTROL_CHARACTERS = { Escape: "\x1b", Enter: "\r" };
+  // What a tap on the screen presses: any key for the title and the prompts, and in play the
+  // key that lets a turn pass where the player stands.
+  const TAP_KEY = "5";
 
   const encoder = new TextEncoder();
 
-  const extendedKey = (code) => Uint8Array.of(0, code);
-
-  // F1-F12, and with Shift F13-F24 as terminfo numbers them, by the terminal's function key
-  // codes: F1-F10 from 59 (with Shift from 84), F11 and F12 from 133 (with Shift 135).
-  function functionKeyCode(name, shiftKey) {
-    const match = /^F([1-9]|1[0-2])$/.exec(name);
-    if (!match) return null;
-    const key = Number(match[1]) - 1;
-    return key < 10 ? (shiftKey ? 84 : 59) + key : (shiftKey ? 135 : 133) + key - 10;
-  }
-
   // The key text (bytes) of a key by its KeyboardEvent.key, or null for a key the game does
-  // not take (modifiers alone, dead keys, media keys and the like).
-  function keyTextOfName(name, { shiftKey = false, code = "" } = {}) {
-    if (name === "Tab" && shiftKey) return extendedKey(BACK_TAB);
-    if (name === "Enter" && code === "NumpadEnter") return extendedKey(KEYPAD_ENTER);
+  // not take (modifiers alone, dead keys, function and media keys and the like).
+  function keyTextOfName(name, { code = "" } = {}) {
+    if (name === "Enter" && code === "NumpadEnter") return Uint8Array.of(0, KEYPAD_ENTER);
     if (name in CONTROL_CHARACTERS) return encoder.encode(CONTROL_CHARACTERS[name]);
-    if (name in EXTENDED_KEY_CODES) return extendedKey(EXTENDED_KEY_CODES[name]);
-    const functionKey = functionKeyCode(name, shiftKey);
-    if (functionKey !== null) return extendedKey(functionKey);
+    if (name in EXTENDED_KEY_CODES) return Uint8Array.of(0, EXTENDED_KEY_CODES[name]);
     if ([...name].length === 1) return encoder.encode(name);
     return null;
   }
@@ -66,124 +59,377 @@
   }
 
   const canvas = document.getElementById("screen");
-  const layout = document.querySelector("main");
   const notice = document.getElementById("notice");
+  const controls = document.getElementById("controls");
+  const help = document.getElementById("help");
+  const announcer = document.getElementById("announcer");
+  const fullScreenButton = document.getElementById("fullscreen");
   const context = canvas.getContext("2d", { alpha: false });
 
+  // The module compiles while the rest of the page starts (web/start.js began it, unless it
+  // could not load); every run instantiates it anew.
+  const wasmModule = self.zarnovikCompiling || WebAssembly.compileStreaming(fetch("zarnovik.wasm"));
+  wasmModule.catch(() => {});
+
   // What the canvas shows: a character code and a foreground index per cell.
-  const shownCharacters = new Uint8Array(CELLS).fill(32);
+  const shownCharacters = new Uint8Array(CELLS).fill(BLANK);
   const shownForegrounds = new Uint8Array(CELLS).fill(7);
   let cellWidth = 0;
   let cellHeight = 0;
   let fittedRatio = 0;
 
+  // ---- Drawing: every glyph in every colour drawn once into an atlas, then copied per cell.
+
+  // Room for 256 glyphs, more than the game's screens use (about 100 letters and colours);
+  // should one ever need more, the oldest is drawn anew over.
+  const ATLAS_COLUMNS = 32;
+  const ATLAS_ROWS = 8;
+  let atlas = null;
+  let atlasContext = null;
+  // Slot + 1 by character * 16 + foreground; 0 while not drawn yet. And the key in each slot.
+  let atlasSlots = new Uint16Array(256 * 16);
+  const slotKeys = new Int32Array(ATLAS_COLUMNS * ATLAS_ROWS).fill(-1);
+  let atlasUsed = 0;
+
+  function resetAtlas() {
+    atlas = document.createElement("canvas");
+    atlas.width = ATLAS_COLUMNS * cellWidth;
+    atlas.height = ATLAS_ROWS * cellHeight;
+    atlasContext = atlas.getContext("2d", { alpha: false });
+    atlasContext.font = `${Math.floor(cellHeight * 0.8)}px "DejaVu Sans Mono", "Liberation Mono", monospace`;
+    atlasContext.textAlign = "center";
+    atlasContext.textBaseline = "middle";
+    atlasSlots = new Uint16Array(256 * 16);
+    slotKeys.fill(-1);
+    atlasUsed = 0;
+  }
+
+  // The glyph's place in the atlas, drawn there on first use and clipped to its cell, so that
+  // no glyph ever reaches into a neighbour.
+  function glyphSlot(character, foreground) {
+    const key = character * 16 + foreground;
+    if (atlasSlots[key]) return atlasSlots[key] - 1;
+    const slot = atlasUsed++ % (ATLAS_COLUMNS * ATLAS_ROWS);
+    if (slotKeys[slot] >= 0) atlasSlots[slotKeys[slot]] = 0;
+    slotKeys[slot] = key;
+    const x = (slot % ATLAS_COLUMNS) * cellWidth;
+    const y = Math.floor(slot / ATLAS_COLUMNS) * cellHeight;
+    atlasContext.fillStyle = PALETTE[0];
+    atlasContext.fillRect(x, y, cellWidth, cellHeight);
+    atlasContext.save();
+    atlasContext.beginPath();
+    atlasContext.rect(x, y, cellWidth, cellHeight);
+    atlasContext.clip();
+    atlasContext.fillStyle = PALETTE[foreground];
+    atlasContext.fillText(String.fromCharCode(character), x + cellWidth / 2, y + cellHeight / 2);
+    atlasContext.restore();
+    atlasSlots[key] = slot + 1;
+    return slot;
+  }
+
   function drawCell(index) {
     const x = (index % COLUMNS) * cellWidth;
     const y = Math.floor(index / COLUMNS) * cellHeight;
-    context.fillStyle = PALETTE[0];
-    context.fillRect(x, y, cellWidth, cellHeight);
     const character = shownCharacters[index];
-    if (character === 32) return;
-    // Clipped to its cell, so that redrawing one cell never leaves a trace in a neighbour.
-    context.save();
-    context.beginPath();
-    context.rect(x, y, cellWidth, cellHeight);
-    context.clip();
-    context.fillStyle = PALETTE[shownForegrounds[index] & 15];
-    context.fillText(String.fromCharCode(character), x + cellWidth / 2, y + cellHeight / 2);
-    context.restore();
+    if (character === BLANK) {
+      context.fillStyle = PALETTE[0];
+      context.fillRect(x, y, cellWidth, cellHeight);
+      return;
+    }
+    const slot = glyphSlot(character, shownForegrounds[index] & 15);
+    const atlasX = (slot % ATLAS_COLUMNS) * cellWidth;
+    const atlasY = Math.floor(slot / ATLAS_COLUMNS) * cellHeight;
+    context.drawImage(atlas, atlasX, atlasY, cellWidth, cellHeight, x, y, cellWidth, cellHeight);
   }
 
-  function drawAllCells() {
-    for (let index = 0; index < CELLS; ++index) drawCell(index);
+  // A canvas just sized is black already, so only the cells with a glyph are drawn.
+  function drawShownGlyphs() {
+    for (let index = 0; index < CELLS; ++index) {
+      if (shownCharacters[index] !== BLANK) drawCell(index);
+    }
   }
 
-  // The largest screen that leaves room for the notice and the keypad below it, in whole
-  // device pixels per cell, so that every cell edge falls on a pixel edge at any
-  // devicePixelRatio; the CSS size then maps the canvas onto exactly those pixels.
-  function fitScreen() {
+  const changedCells = new Uint16Array(CELLS);
+
+  // Called by the module once per frame with every cell, a character and a foreground byte
+  // each; only the cells that differ from the canvas are drawn. The new glyphs go into the
+  // atlas before any cell is copied from it: a copy from an atlas with drawing pending makes
+  // the browser finish that drawing first, once per glyph if the two alternate. Returns
+  // whether any cell changed.
+  function showCells(cells) {
+    let count = 0;
+    for (let index = 0; index < CELLS; ++index) {
+      const character = cells[2 * index];
+      const foreground = cells[2 * index + 1];
+      if (character === shownCharacters[index] && foreground === shownForegrounds[index]) continue;
+      shownCharacters[index] = character;
+      shownForegrounds[index] = foreground;
+      if (character !== BLANK) glyphSlot(character, foreground & 15);
+      changedCells[count++] = index;
+    }
+    for (let at = 0; at < count; ++at) drawCell(changedCells[at]);
+    return count > 0;
+  }
+
+  // ---- Layout: the screen as large as the window allows in whole device pixels per cell,
+  // placed on whole device pixels, so that every canvas pixel is shown as one device pixel at
+  // any devicePixelRatio and zoom. Where the window is wider than tall the keypad stands
+  // beside the screen, otherwise below it; a window too small for both scrolls.
+
+  const MARGIN = 8;
+  const GAP = 12;
+  const KEY_GAP = 6;
+  const NOTICE_HEIGHT = 40;
+  // Keypad rows: four of digits and signs, Esc, the tools; below them the help's summary line.
+  const KEY_ROWS = 6;
+  const HELP_SUMMARY_HEIGHT = 44;
+  const SMALLEST_KEY = 32;
+  const TOUCH_KEY = 48;
+  const LARGEST_KEY = 64;
+
+  const clamp = (value, low, high) => Math.min(high, Math.max(low, value));
+
+  // The shortest step in whole CSS pixels that is also a whole number of device pixels: an
+  // offset of k / ratio CSS pixels is seldom exact in the browser's layout units (1/64 px), and
+  // a canvas even a hundredth of a pixel off its device pixels is shown resampled.
+  function placementStep(ratio) {
+    for (let step = 1; step <= 64; ++step) {
+      if (Math.abs(step * ratio - Math.round(step * ratio)) < 1e-6) return step;
+    }
+    return 1;
+  }
+
+  function fitPage() {
     fittedRatio = window.devicePixelRatio;
     const ratio = fittedRatio || 1;
-    const others = layout.getBoundingClientRect().height - canvas.getBoundingClientRect().height;
-    const spaceWidth = document.documentElement.clientWidth - 2 * MARGIN;
-    const spaceHeight = window.innerHeight - others - MARGIN;
+    const step = placementStep(ratio);
+    const snap = (cssPixels) => Math.round(cssPixels / step) * step;
+    // The page's own width and height, without scroll bars. (innerWidth and innerHeight need
+    // no layout, but on a phone they are not yet the viewport's before the first layout.)
+    const viewWidth = document.documentElement.clientWidth;
+    const viewHeight = document.documentElement.clientHeight;
+    const besideScreen = viewWidth > viewHeight;
+    const keyHeight = besideScreen
+      ? clamp(
+          Math.floor((viewHeight - 2 * MARGIN - (KEY_ROWS - 1) * KEY_GAP - HELP_SUMMARY_HEIGHT) / KEY_ROWS),
+          SMALLEST_KEY,
+          LARGEST_KEY,
+        )
+      : TOUCH_KEY + 8;
+    const controlsWidth = besideScreen
+      ? 3 * Math.max(keyHeight, TOUCH_KEY + 8) + 2 * KEY_GAP
+      : Math.min(viewWidth - 2 * MARGIN, 3 * 120 + 2 * KEY_GAP);
+    controls.style.setProperty("--key", `${keyHeight}px`);
+    controls.style.width = `${controlsWidth}px`;
+    const controlsHeight = KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT;
+
+    const spaceWidth = viewWidth - 2 * MARGIN - (besideScreen ? GAP + controlsWidth : 0);
+    const spaceHeight = viewHeight - 2 * MARGIN - NOTICE_HEIGHT - (besideScreen ? 0 : GAP + controlsHeight);
     const widthFromSpace = Math.floor((spaceWidth * ratio) / COLUMNS);
     const widthFromHeight = Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH));
     const width = Math.max(2, Math.min(widthFromSpace, widthFromHeight));
-    const cssWidth = `${(width * COLUMNS) / ratio}px`;
-    if (width === cellWidth && canvas.style.width === cssWidth) return;
+    // The screen's size in CSS pixels, for placing what is around it: rounded up to the
+    // layout's 1/64 px, so that nothing is placed over its last device pixel.
+    const screenWidth = Math.ceil(((width * COLUMNS) / ratio) * 64) / 64;
+    const screenHeight = Math.ceil(((width * CELL_HEIGHT_PER_WIDTH * ROWS) / ratio) * 64) / 64;
+
+    const blockWidth = besideScreen ? screenWidth + GAP + controlsWidth : Math.max(screenWidth, controlsWidth);
+    const blockHeight = besideScreen
+      ? Math.max(screenHeight + NOTICE_HEIGHT, controlsHeight)
+      : screenHeight + NOTICE_HEIGHT + GAP + controlsHeight;
+    const left = snap(Math.max(MARGIN, (viewWidth - blockWidth) / 2));
+    const top = snap(Math.max(MARGIN, (viewHeight - blockHeight) / 2));
+    const screenLeft = besideScreen ? left : snap(Math.max(MARGIN, (viewWidth - screenWidth) / 2));
+    placeCanvas(screenLeft, top, width, ratio);
+    place(notice, screenLeft, top + screenHeight, screenWidth, NOTICE_HEIGHT);
+    if (besideScreen) {
+      placeAt(controls, left + screenWidth + GAP, top);
+    } else {
+      placeAt(controls, snap(Math.max(MARGIN, (viewWidth - controlsWidth) / 2)), top + screenHeight + NOTICE_HEIGHT + GAP);
+    }
+
+    if (width === cellWidth && canvas.width === width * COLUMNS) return;
     cellWidth = width;
     cellHeight = width * CELL_HEIGHT_PER_WIDTH;
     canvas.width = cellWidth * COLUMNS;
     canvas.height = cellHeight * ROWS;
-    canvas.style.width = cssWidth;
-    canvas.style.height = `${canvas.height / ratio}px`;
-    context.font = `${Math.floor(cellHeight * 0.8)}px "DejaVu Sans Mono", "Liberation Mono", monospace`;
-    context.textAlign = "center";
-    context.textBaseline = "middle";
-    drawAllCells();
+    resetAtlas();
+    drawShownGlyphs();
   }
 
-  // Called by the module once per frame: the cells, or nulls when nothing changed.
-  function showCells(characters, foregrounds) {
-    for (let index = 0; index < CELLS; ++index) {
-      if (characters[index] === shownCharacters[index] && foregrounds[index] === shownForegrounds[index]) continue;
-      shownCharacters[index] = characters[index];
-      shownForegrounds[index] = foregrounds[index];
-      drawCell(index);
+  // The canvas's box is its own pixels as CSS pixels, scaled down by the pixel ratio: a CSS
+  // size of pixels / ratio is seldom exact in the browser's layout units, and a canvas shown a
+  // fraction of a pixel smaller or larger than its pixels is shown resampled. The focus ring
+  // is scaled with it, so it is drawn that much thicker.
+  function placeCanvas(left, top, width, ratio) {
+    placeAt(canvas, left, top);
+    canvas.style.width = `${width * COLUMNS}px`;
+    canvas.style.height = `${width * CELL_HEIGHT_PER_WIDTH * ROWS}px`;
+    canvas.style.transform = `scale(${1 / ratio})`;
+    canvas.style.setProperty("--ring-scale", ratio);
+  }
+
+  // How to play stands open where the window has room for it below the keypad, and stays a
+  // line to open on a phone or a short window, where it would push the page into scrolling.
+  function openHelpWhereItFits() {
+    help.open = true;
+    if (controls.getBoundingClientRect().bottom > window.innerHeight - MARGIN) help.open = false;
+  }
+
+  function placeAt(element, left, top) {
+    element.style.left = `${left}px`;
+    element.style.top = `${top}px`;
+  }
+
+  function place(element, left, top, width, height) {
+    placeAt(element, left, top);
+    element.style.width = `${width}px`;
+    element.style.height = `${height}px`;
+  }
+
+  // ---- What a screen reader hears: the words on the screen, the title and the prompts and
+  // the level's end at once, the status line's figures at most every few seconds.
+
+  const STATUS_PAUSE_MS = 3000;
+  const STATUS_WORDS = /Energy|Safe Teleports/;
+  let announcedEvents = "";
+  let announcedStatus = "";
+  let statusAnnouncedAt = -Infinity;
+  let statusTimer = 0;
+
+  // The runs of words on each row. The board's pieces are capitals, which may stand beside
+  // each other ("KH") and beside a word ("M K AIEEEEEE!?"); whatever the game says has a small
+  // letter or a "!" in it. Walls and the callout's arrows are no words.
+  function screenTexts() {
+    const texts = [];
+    for (let row = 0; row < ROWS; ++row) {
+      const line = String.fromCharCode(...shownCharacters.subarray(row * COLUMNS, (row + 1) * COLUMNS));
+      for (const match of line.matchAll(/[A-Za-z0-9=!?.,]+(?: +[A-Za-z0-9=!?.,]+)*/g)) {
+        const text = match[0].replace(/ +/g, " ").replace(/^(?:[A-Z]+ )+/, "").replace(/(?: [A-Z]+)+$/, "");
+        if (/[a-z!]/.test(text)) texts.push(text);
+      }
     }
+    return texts;
   }
 
-  // One run of the program: its own module instance, keys and frame count.
+  function announceScreen() {
+    const texts = screenTexts();
+    const events = texts.filter((text) => !STATUS_WORDS.test(text)).join(". ");
+    if (events && events !== announcedEvents) {
+      const status = statusOf(texts);
+      say(status ? `${events}. ${status}` : events);
+      announcedStatus = status;
+      statusAnnouncedAt = performance.now();
+    } else if (statusOf(texts) !== announcedStatus && !statusTimer) {
+      statusTimer = setTimeout(announceStatus, Math.max(0, statusAnnouncedAt + STATUS_PAUSE_MS - performance.now()));
+    }
+    announcedEvents = events;
+  }
+
+  const statusOf = (texts) => texts.filter((text) => STATUS_WORDS.test(text)).join(", ");
+
+  // The status line as it stands by the end of the pause, if it still differs.
+  function announceStatus() {
+    statusTimer = 0;
+    const status = statusOf(screenTexts());
+    if (status === announcedStatus) return;
+    say(status);
+    announcedStatus = status;
+    statusAnnouncedAt = performance.now();
+  }
+
+  function say(text) {
+    announcer.textContent = text;
+  }
+
+  // ---- Runs: each one its own module instance, keys and frame count.
+
   let run = null;
-  const wasmModule = fetch("zarnovik.wasm")
-    .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(`zarnovik.wasm: ${response.status}`))))
-    .then((bytes) => WebAssembly.compile(bytes));
+  let firstRun = null;
 
   function startRun() {
-    const thisRun = { keys: [], frames: 0, status: null, drawn: false };
+    const thisRun = { keys: [], frames: 0, framesInOneTask: 0, inOneTask: false, changedAt: 0, status: null, drawn: false };
     run = thisRun;
-    notice.textContent = "";
+    firstRun = firstRun || thisRun;
+    showNotice("");
+    announcedEvents = "";
     createZarnovik({
       instantiateWasm(imports, receive) {
         wasmModule
           .then((module) => WebAssembly.instantiate(module, imports))
           .then((instance) => receive(instance))
           .catch((error) => {
-            notice.textContent = `The game could not start: ${error.message}`;
+            showNotice(`The game could not start: ${error.message}`);
             console.error(error);
           });
         return {};
       },
-      showFrame(characters, foregrounds) {
+      showFrame(cells) {
         ++thisRun.frames;
+        // A frame handed over before the task of the last one ended replaces it unpainted.
+        if (thisRun.inOneTask) ++thisRun.framesInOneTask;
+        thisRun.inOneTask = true;
+        queueMicrotask(() => {
+          thisRun.inOneTask = false;
+        });
         // A window moved to a screen of another pixel ratio need not get a resize event.
-        if (window.devicePixelRatio !== fittedRatio) fitScreen();
-        if (!characters) return;
-        showCells(characters, foregrounds);
+        if (window.devicePixelRatio !== fittedRatio) fitPage();
+        if (showCells(cells)) {
+          thisRun.changedAt = performance.now();
+          announceScreen();
+        }
         // The run's first screen, the title, is on the canvas: scripts/bench-web times it.
         if (!thisRun.drawn) performance.mark("zarnovik:first-frame");
+        // Focusing lays the page out once more, which is better paid after the title is drawn.
+        if (!thisRun.drawn && run === firstRun) {
+          canvas.focus({ preventScroll: true });
+          openHelpWhereItFits();
+        }
         thisRun.drawn = true;
       },
       takeKey: () => thisRun.keys.shift(),
       programEnded(status) {
         thisRun.status = status;
-        notice.textContent = `The game has ended (exit status ${status}). Press any key or click to play again.`;
+        clearPromptRow();
+        showNotice(status === 0 ? "Game over — press a key or tap to play again" : "The game stopped on an error — press a key or tap to play again");
+        say(notice.textContent);
       },
     });
   }
 
-  const hasEnded = () => run.status !== null;
+  // The screen's own "Press any key to continue" would stand beside the notice's sentence.
+  function clearPromptRow() {
+    for (let index = (ROWS - 1) * COLUMNS; index < CELLS; ++index) {
+      if (shownCharacters[index] === BLANK) continue;
+      shownCharacters[index] = BLANK;
+      drawCell(index);
+    }
+  }
+
+  function showNotice(text) {
+    notice.textContent = text;
+  }
+
+  const hasEnded = () => run !== null && run.status !== null;
 
   function pressKey(keyText) {
+    if (run === null) return;
     if (hasEnded()) {
       startRun();
-    } else {
+    } else if (run.keys.length < KEY_LIMIT) {
       run.keys.push(keyText);
     }
   }
 
+  // ---- Input. The keypad and the screen act on pointerdown, one key per finger, so that
+  // overlapping touches are each a key; a keypad button activated from the keyboard comes as
+  // a click of detail 0.
+
+  const isControl = (target) => target instanceof Element && target.closest("button, summary, a") !== null;
+
   document.addEventListener("keydown", (event) => {
+    // Enter and Space on a focused button or the help's summary press that, as anywhere else.
+    if ((event.key === "Enter" || event.key === " ") && isControl(event.target)) return;
     const keyText = keyTextOfEvent(event);
     if (!keyText) return;
     event.preventDefault();
@@ -191,24 +437,61 @@
   });
 
   for (const button of document.querySelectorAll("#keypad button")) {
-    // Keeps the focus on the canvas, so the keyboard goes on working after a tap.
-    button.addEventListener("mousedown", (event) => event.preventDefault());
+    const keyText = keyTextOfName(button.dataset.key);
+    button.addEventListener("pointerdown", (event) => {
+      // Keeps the focus on the canvas, so the keyboard goes on working after a tap.
+      event.preventDefault();
+      pressKey(keyText);
+      canvas.focus({ preventScroll: true });
+    });
     button.addEventListener("click", (event) => {
-      event.stopPropagation();
-      pressKey(keyTextOfName(button.dataset.key));
-      canvas.focus();
+      if (event.detail === 0) pressKey(keyText);
     });
   }
 
-  document.addEventListener("click", () => {
-    canvas.focus();
-    if (hasEnded()) startRun();
+  canvas.addEventListener("pointerdown", (event) => {
+    event.preventDefault();
+    canvas.focus({ preventScroll: true });
+    pressKey(keyTextOfName(TAP_KEY));
   });
 
-  window.addEventListener("resize", fitScreen);
-  fitScreen();
-  canvas.focus();
-  startRun();
+  // Anywhere else on the page a press starts a new run after the end, and a click gives the
+  // keyboard back to the game (after the browser has moved the focus where the click landed).
+  document.addEventListener("pointerdown", (event) => {
+    if (event.target !== canvas && !isControl(event.target) && hasEnded()) startRun();
+  });
+  document.addEventListener("click", (event) => {
+    if (!isControl(event.target)) canvas.focus({ preventScroll: true });
+  });
+
+  if (document.fullscreenEnabled) {
+    fullScreenButton.hidden = false;
+    fullScreenButton.addEventListener("click", () => {
+      const request = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+      request.catch(() => {}).finally(() => canvas.focus({ preventScroll: true }));
+    });
+  }
+
+  window.addEventListener("resize", fitPage);
+  fitPage();
+
+  // web/start.js loads zarnovik.js; without it there is no game, and the notice says so.
+  const moduleScript = self.zarnovikScript || Promise.reject(new Error("start.js did not run"));
+  moduleScript.then(
+    () => {
+      if (typeof createZarnovik === "function") {
+        startRun();
+      } else {
+        showNotice("The game could not load (zarnovik.js is broken); reload to try again.");
+      }
+    },
+    () => showNotice("The game could not load (zarnovik.js is missing); reload to try again."),
+  );
+
+  // After one visit the page plays offline: service_worker.js keeps this build's files.
+  window.addEventListener("load", () => {
+    if ("serviceWorker" in navigator) navigator.serviceWorker.register("service_worker.js").catch(() => {});
+  });
 
   const rowsOf = (cells, toRow) =>
     Array.from({ length: ROWS }, (_, row) => toRow(cells.subarray(row * COLUMNS, (row + 1) * COLUMNS)));
@@ -219,9 +502,37 @@
       text: rowsOf(shownCharacters, (row) => String.fromCharCode(...row)),
       fg: rowsOf(shownForegrounds, (row) => Array.from(row)),
     }),
-    // Frames the current run has begun.
-    frames: () => run.frames,
+    // Frames the current run has begun, 0 before it began.
+    frames: () => (run ? run.frames : 0),
     // Null while the program runs, its exit status once it has ended.
-    status: () => run.status,
+    status: () => (run ? run.status : null),
+    // Frames the current run handed over in the same browser task as the frame before, which
+    // the browser therefore never painted.
+    framesInOneTask: () => (run ? run.framesInOneTask : 0),
+    // performance.now() when a frame last changed the canvas.
+    changedAt: () => (run ? run.changedAt : 0),
+    // For the bench: the milliseconds the page takes to draw cells (a character and a
+    // foreground byte each, as the module hands them over) over what the canvas shows, which
+    // it then puts back.
+    timeDrawing: (cells) => {
+      const shown = new Uint8Array(2 * CELLS);
+      for (let index = 0; index < CELLS; ++index) {
+        shown[2 * index] = shownCharacters[index];
+        shown[2 * index + 1] = shownForegrounds[index];
+      }
+      const start = performance.now();
+      showCells(Uint8Array.from(cells));
+      const milliseconds = performance.now() - start;
+      showCells(shown);
+      return milliseconds;
+    },
+    // The keys waiting for the program.
+    waitingKeys: () => (run ? run.keys.length : 0),
+    // The key text the page sends for a KeyboardEvent's key (and code), as an array of bytes,
+    // or null for a key left to the browser.
+    keyText: (name, code) => {
+      const text = keyTextOfName(name, { code });
+      return text && Array.from(text);
+    },
   });
 })();

@@ -35,17 +35,19 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-
 # terminal emulator library for reading the game's screen in a pseudo-terminal.
 BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf)
 # What the browser build needs (scripts/web): emscripten and node, CMake, and GoogleTest's
-# sources, which the build compiles with emscripten for the unit tests; the browser tests add
-# Chromium, the monospace font the page draws in, and npm.
-WEB_PACKAGES=(cmake make emscripten nodejs googletest)
+# sources, which the build compiles with emscripten for the unit tests, and terser, which
+# minifies the page's script; the browser tests add Chromium, the monospace font the page draws
+# in, and npm.
+WEB_PACKAGES=(cmake make emscripten nodejs googletest node-terser)
 WEB_TEST_PACKAGES=(chromium fonts-dejavu-core)
-# All that the browser tests, scripts/bench-web and scripts/web-screenshot drive the page
-# with, from the repository's root: the packages above, npm (which comes with some node
-# installs of their own, and those conflict with Debian's npm) and the pinned playwright-core.
+# All that the browser tests, scripts/bench-web, scripts/web-screenshot and scripts/audit-web
+# drive the page with, from the repository's root: the packages above, npm (which comes with
+# some node installs of their own, and those conflict with Debian's npm), and the pinned
+# playwright-core and Lighthouse.
 ensure_browser_tools() {
   ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
   command -v npm >/dev/null 2>&1 || ensure_packages npm
-  npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error >/dev/null
+  npm ci --prefix driver/web --no-audit --no-fund --loglevel=error >/dev/null
 }
 # What the Windows build needs (preset windows, scripts/test, scripts/bench-windows): mingw-w64's
 # C++ compiler (both thread models; the build takes the posix one), GoogleTest's sources to

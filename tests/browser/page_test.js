@@ -1,17 +1,17 @@
 // The page as a player meets it in Chromium: the title cell by cell and in real pixels, moves
 // from the keyboard and the on-screen keypad, a key that is not a character, the keys left to
-// the browser, the way out through Esc and a new run after it. Every page is watched for
-// errors and for requests that leave 127.0.0.1.
+// the browser, the way out through Esc and a new run after it (the whole page for players is
+// in page_player_test.js, its layout in page_layout_test.js).
 // Run by ctest in the web build (ZARNOVIK_PAGE_DIR, ZARNOVIK_EXPECTED_TITLE set there).
 "use strict";
 
 const assert = require("node:assert/strict");
 const { execFileSync } = require("node:child_process");
-const { after, before, describe, it } = require("node:test");
+const { describe, it } = require("node:test");
 const path = require("node:path");
 
-const { launchChromium, openPage, readScreen, waitForScreen } = require("./page_driver.js");
-const { startPageServer } = require("../../tools/page_server.js");
+const { readScreen, waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
+const { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter } = require("./page_session.js");
 
 const PALETTE = [
   [0x00, 0x00, 0x00], [0x00, 0x00, 0xaa], [0x00, 0xaa, 0x00], [0x00, 0xaa, 0xaa],
@@ -21,39 +21,10 @@ const PALETTE = [
 ];
 const CHASERS = "MSKH";
 
-const pageDir = process.env.ZARNOVIK_PAGE_DIR || path.join(__dirname, "../../build-web/web");
 const expectedTitleProgram =
   process.env.ZARNOVIK_EXPECTED_TITLE || path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_title.js");
 
-let server;
-let browser;
-// Every page opened, with what it reported: checked once all tests have run.
-const openedPages = [];
-
-async function newGamePage(options) {
-  const opened = await openPage(browser, server.url, options);
-  openedPages.push(opened);
-  return opened.page;
-}
-
-const showsTitle = (screen) => screen.text[5].includes("Zarnovik") && screen.text[7].includes("Hit Any Key");
-const showsBoard = (screen) => screen.text[0] === "#".repeat(80) && screen.text[22].includes("Energy");
-
-function findPieces(screen, characters) {
-  const pieces = [];
-  for (let row = 1; row < 22; ++row) {
-    for (let column = 1; column < 79; ++column) {
-      if (characters.includes(screen.text[row][column])) pieces.push({ row, column });
-    }
-  }
-  return pieces;
-}
-
-function findPlayer(screen) {
-  const players = findPieces(screen, "Q");
-  assert.equal(players.length, 1, `one Q on the board:\n${screen.text.join("\n")}`);
-  return players[0];
-}
+const { newGamePage, checkOpenedPages } = usePageSession();
 
 // Chasers step diagonally, so a step is the larger of the two distances.
 function farthestPieceSteps(screen, player) {
@@ -63,34 +34,11 @@ function farthestPieceSteps(screen, player) {
   return Math.max(...steps);
 }
 
-async function startGame(page) {
-  await waitForScreen(page, showsTitle);
-  await page.keyboard.press("x");
-  return waitForScreen(page, showsBoard);
-}
-
 // One cell right, or left where the wall is in the way.
 function sidewaysMove(player) {
   const right = player.column < 78;
   return { key: right ? "6" : "4", target: { row: player.row, column: player.column + (right ? 1 : -1) } };
 }
-
-const samePlace = (a, b) => a && b && a.row === b.row && a.column === b.column;
-
-async function findPlayerAfter(page, predicate) {
-  const screen = await waitForScreen(page, (shown) => findPieces(shown, "Q").length === 1 && predicate(shown));
-  return findPlayer(screen);
-}
-
-before(async () => {
-  server = await startPageServer(pageDir);
-  browser = await launchChromium();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
 
 describe("the title", () => {
   it("shows every cell of the title screen in its colour", async () => {
@@ -223,8 +171,15 @@ describe("playing", () => {
       { key: "7", taken: true },
       { key: "ArrowLeft", taken: true },
       { key: "Clear", taken: true },
-      { key: "F1", taken: true },
-      { key: "Tab", taken: true },
+      { key: "Escape", taken: true },
+      { key: "Enter", taken: true },
+      { key: "F1", taken: false },
+      { key: "F5", taken: false },
+      { key: "F11", taken: false },
+      { key: "F5", shiftKey: true, taken: false },
+      { key: "Tab", taken: false },
+      { key: "Tab", shiftKey: true, taken: false },
+      { key: "Backspace", taken: false },
       { key: " ", taken: true },
       { key: "r", ctrlKey: true, taken: false },
       { key: "l", metaKey: true, taken: false },
@@ -254,7 +209,8 @@ describe("the way out", () => {
       await page.keyboard.press("y");
       await page.waitForFunction(() => window.zarnovik.status() !== null);
       assert.equal(await page.evaluate(() => window.zarnovik.status()), 0);
-      assert.match(await page.textContent("#notice"), /ended/);
+      assert.equal(await page.textContent("#notice"), "Game over — press a key or tap to play again");
+      assert.doesNotMatch((await readScreen(page)).text[24], /Press any key/, "the screen's own prompt is gone");
 
       if (restart === "key") {
         await page.keyboard.press("Enter");
@@ -272,16 +228,4 @@ describe("the way out", () => {
   }
 });
 
-describe("the page", () => {
-  it("raised no error and asked nothing of any other host", () => {
-    const origin = new URL(server.url).origin;
-    for (const { errors, requests } of openedPages) {
-      assert.deepEqual(errors, []);
-      assert.deepEqual(
-        requests.filter((url) => new URL(url).origin !== origin && !url.startsWith("data:")),
-        [],
-      );
-    }
-    assert.ok(openedPages.length > 0);
-  });
-});
+describe("every page", checkOpenedPages);

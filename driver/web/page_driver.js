@@ -10,7 +10,7 @@ function requirePlaywright() {
   try {
     return require("playwright-core");
   } catch (error) {
-    throw new Error(`playwright-core is not installed: run "npm ci --prefix tests/browser" (scripts/test does)\n${error.message}`);
+    throw new Error(`playwright-core is not installed: run "npm ci --prefix driver/web" (scripts/test does)\n${error.message}`);
   }
 }
 
@@ -34,10 +34,16 @@ function launchChromium() {
 }
 
 // A page of its own (a fresh browser context) on the game, with its errors and requests
-// recorded: { page, errors, requests }.
-async function openPage(browser, url, { viewport = { width: 1280, height: 900 }, deviceScaleFactor = 1 } = {}) {
-  const context = await browser.newContext({ viewport, deviceScaleFactor });
+// recorded: { page, errors, requests }. A phone has touch and a mobile viewport; prepare(page)
+// runs before the page loads (to watch or change its requests, say).
+async function openPage(
+  browser,
+  url,
+  { viewport = { width: 1280, height: 900 }, deviceScaleFactor = 1, phone = false, prepare = null } = {},
+) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch: phone, isMobile: phone });
   const page = await context.newPage();
+  if (prepare) await prepare(page);
   const errors = [];
   const requests = [];
   page.on("pageerror", (error) => errors.push(`page error: ${error.message}`));
@@ -64,4 +70,19 @@ async function waitForScreen(page, predicate, timeoutMs = 10000) {
   throw new Error(`the screen did not arrive in ${timeoutMs} ms; last seen:\n${screen ? screen.text.join("\n") : "(no hook)"}`);
 }
 
-module.exports = { launchChromium, openPage, readScreen, waitForScreen };
+// What the screen shows, as the tests and the bench recognise it.
+const showsTitle = (screen) => screen.text[5].includes("Zarnovik") && screen.text[7].includes("Hit Any Key");
+const showsBoard = (screen) => screen.text[0] === "#".repeat(80) && screen.text[22].includes("Energy");
+
+// The cells inside the board's walls that hold one of characters: [{ row, column }], from 0.
+function findPieces(screen, characters) {
+  const pieces = [];
+  for (let row = 1; row < 22; ++row) {
+    for (let column = 1; column < 79; ++column) {
+      if (characters.includes(screen.text[row][column])) pieces.push({ row, column });
+    }
+  }
+  return pieces;
+}
+
+module.exports = { launchChromium, openPage, readScreen, waitForScreen, showsTitle, showsBoard, findPieces };

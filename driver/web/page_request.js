@@ -1,0 +1,60 @@
+// What the page's server will serve for one request, decided from the request line and the
+// headers alone: either { name } (a file's path inside the folder, in segments) or { status,
+// text } (the refusal). Never throws, whatever the request holds. Used by page_server.js.
+"use strict";
+
+const METHODS = new Set(["GET", "HEAD"]);
+
+function refuse(status, text) {
+  return { status, text };
+}
+
+// Only the names this machine knows itself by: a page on another name that resolves here
+// (DNS rebinding) must not read the files.
+function isOwnHost(host, port) {
+  if (typeof host !== "string") return false;
+  const name = host.toLowerCase();
+  return name === `127.0.0.1:${port}` || name === `localhost:${port}`;
+}
+
+function decodeSegment(segment) {
+  try {
+    return decodeURIComponent(segment);
+  } catch {
+    return null;
+  }
+}
+
+// A segment that, decoded, could climb, hide or reach beyond a file name. Browsers resolve
+// "." and ".." before they send an address, so these come only from someone probing.
+function isHostileSegment(segment) {
+  return segment === "." || segment === ".." || /[\\/:\0-\x1f\x7f]/.test(segment);
+}
+
+// The path of the request target, without its query, as decoded segments; null when the
+// target is not a plain absolute path or does not decode.
+function pathSegments(target) {
+  if (typeof target !== "string" || !target.startsWith("/")) return null;
+  const pathPart = target.split(/[?#]/, 1)[0];
+  const segments = pathPart.slice(1).split("/").map(decodeSegment);
+  if (segments.some((segment) => segment === null || isHostileSegment(segment))) return null;
+  // A folder's address names its index.
+  if (segments[segments.length - 1] === "") segments[segments.length - 1] = "index.html";
+  return segments.filter((segment) => segment !== "");
+}
+
+function planResponse(request, port) {
+  if (!isOwnHost(request.headers.host, port)) {
+    return request.headers.host === undefined
+      ? refuse(400, "A Host header is required\n")
+      : refuse(421, `Served only as 127.0.0.1:${port} or localhost:${port}\n`);
+  }
+  if (!METHODS.has(request.method)) return { ...refuse(405, "Only GET and HEAD\n"), allow: "GET, HEAD" };
+  const segments = pathSegments(request.url);
+  if (segments === null) return refuse(400, "Bad address\n");
+  // Dot files are never part of the page; they are answered as absent.
+  if (segments.some((segment) => segment.startsWith("."))) return refuse(404, "Not found\n");
+  return { name: segments };
+}
+
+module.exports = { planResponse };

@@ -1,0 +1,320 @@
+// The page for players in Chromium: the keys held to the console's key vocabulary, the
+// browser's keys and the focus left to it, the keypad and the screen under fingers, every
+// frame painted when frames run late, what a screen reader hears, the end of a run, a page
+// that cannot load its module, and the installed game playing offline.
+// Run by ctest in the web build (ZARNOVIK_PAGE_DIR, ZARNOVIK_EXPECTED_KEYS set there).
+"use strict";
+
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const { describe, it } = require("node:test");
+const path = require("node:path");
+
+const { openPage, readScreen, waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
+const { startPageServer } = require("../../driver/web/page_server.js");
+const { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter } = require("./page_session.js");
+
+const expectedKeysProgram =
+  process.env.ZARNOVIK_EXPECTED_KEYS || path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_keys.js");
+
+const { newGamePage, checkOpenedPages, browser } = usePageSession();
+const pageDir = process.env.ZARNOVIK_PAGE_DIR || path.join(__dirname, "../../build-web/web");
+
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, phone: true };
+const END_SENTENCE = "Game over — press a key or tap to play again";
+
+const centreOf = (page, selector) =>
+  page.evaluate((wanted) => {
+    const { left, top, width, height } = document.querySelector(wanted).getBoundingClientRect();
+    return { x: left + width / 2, y: top + height / 2 };
+  }, selector);
+
+const activeElement = (page) =>
+  page.evaluate(() => document.activeElement.id || document.activeElement.dataset.key || document.activeElement.tagName);
+
+// WCAG's contrast ratio of two "rgb(r, g, b)" colours.
+function contrast(first, second) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/\d+(\.\d+)?/g).slice(0, 3).map((value) => {
+      const channel = Number(value) / 255;
+      return channel <= 0.03928 ? channel / 12.92 : ((channel + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+describe("the keys", () => {
+  it("gives the keys that are not characters the console's codes", async () => {
+    const codes = JSON.parse(execFileSync(process.execPath, [expectedKeysProgram], { encoding: "utf8" }));
+    const page = await newGamePage();
+    const cases = [
+      ["Home", "", "Home"], ["ArrowUp", "", "Up"], ["PageUp", "", "PageUp"], ["ArrowLeft", "", "Left"],
+      ["Clear", "", "Center"], ["ArrowRight", "", "Right"], ["End", "", "End"], ["ArrowDown", "", "Down"],
+      ["PageDown", "", "PageDown"], ["Insert", "", "Insert"], ["Delete", "", "Delete"],
+      ["Enter", "NumpadEnter", "KeypadEnter"],
+    ];
+    assert.deepEqual(cases.map(([, , name]) => name).sort(), Object.keys(codes).sort(), "every named key has a case");
+    for (const [key, code, name] of cases) {
+      assert.deepEqual(await page.evaluate(([k, c]) => window.zarnovik.keyText(k, c), [key, code]), [0, codes[name]], key);
+    }
+    for (let number = 1; number <= 24; ++number) {
+      assert.equal(await page.evaluate((k) => window.zarnovik.keyText(k), `F${number}`), null, `F${number} stays the browser's`);
+    }
+  });
+
+  it("lets Tab move the focus from the screen to the keypad and back", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    assert.equal(await activeElement(page), "screen");
+    await page.keyboard.press("Tab");
+    assert.equal(await activeElement(page), "7");
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await activeElement(page), "screen");
+    assert.ok(showsTitle(await readScreen(page)), "Tab was no key for the game");
+  });
+
+  it("presses a keypad button activated from the keyboard once", async () => {
+    const page = await newGamePage();
+    const start = findPlayer(await startGame(page));
+    const key = start.column < 78 ? "6" : "4";
+    const target = { row: start.row, column: start.column + (key === "6" ? 1 : -1) };
+    await page.focus(`#keypad button[data-key='${key}']`);
+    await page.keyboard.press("Enter");
+    assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
+  });
+
+  it("shows a focus ring of at least 3:1 on the screen and the keys", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Shift+Tab");
+    for (const selector of ["#screen", "#keypad button[data-key='7']"]) {
+      await page.focus(selector);
+      const ring = await page.evaluate((wanted) => {
+        const style = getComputedStyle(document.querySelector(wanted));
+        return { style: style.outlineStyle, width: parseFloat(style.outlineWidth), colour: style.outlineColor, page: getComputedStyle(document.documentElement).backgroundColor };
+      }, selector);
+      assert.notEqual(ring.style, "none", selector);
+      assert.ok(ring.width >= 2, `${selector}: ${JSON.stringify(ring)}`);
+      assert.ok(contrast(ring.colour, ring.page) >= 3, `${selector}: ${JSON.stringify(ring)}`);
+    }
+  });
+
+  it("keeps at most 15 keys waiting, as the console does", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    const waiting = await page.evaluate(() => {
+      for (let count = 0; count < 100000; ++count) {
+        document.getElementById("screen").dispatchEvent(new KeyboardEvent("keydown", { key: "x", bubbles: true, cancelable: true }));
+      }
+      return window.zarnovik.waitingKeys();
+    });
+    assert.equal(waiting, 15);
+  });
+});
+
+describe("fingers", () => {
+  it("starts a game on a tap on the title, and leaves no double-tap zoom to wait for", async () => {
+    const page = await newGamePage(PHONE);
+    await waitForScreen(page, showsTitle);
+    // Set on the root, it holds for everything inside (a browser intersects the ancestors').
+    assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).touchAction), "manipulation");
+    const { x, y } = await centreOf(page, "#screen");
+    await page.touchscreen.tap(x, y);
+    await waitForScreen(page, showsBoard);
+  });
+
+  it("takes two overlapping touches on the keypad as two keys", async () => {
+    const page = await newGamePage(PHONE);
+    const start = findPlayer(await startGame(page));
+    // Up (or down by the top wall) with one finger, right (or left by the right wall) with
+    // the other, both down before either lifts.
+    const vertical = start.row > 1 ? "8" : "2";
+    const sideways = start.column < 78 ? "6" : "4";
+    const target = { row: start.row + (vertical === "8" ? -1 : 1), column: start.column + (sideways === "6" ? 1 : -1) };
+    const fingers = [];
+    for (const [id, key] of [[1, vertical], [2, sideways]]) {
+      fingers.push({ id, ...(await centreOf(page, `#keypad button[data-key='${key}']`)) });
+    }
+    const session = await page.context().newCDPSession(page);
+    await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [fingers[0]] });
+    await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers });
+    await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
+  });
+});
+
+describe("frames", () => {
+  it("yields to the browser between frames even when frames start late", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    // Five stalls of 150 ms: each frame after one begins late, and at once.
+    const result = await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const startFrames = window.zarnovik.frames();
+          let stalls = 0;
+          const timer = setInterval(() => {
+            const until = performance.now() + 150;
+            while (performance.now() < until);
+            if (++stalls === 5) {
+              clearInterval(timer);
+              setTimeout(() => resolve({ frames: window.zarnovik.frames() - startFrames, inOneTask: window.zarnovik.framesInOneTask() }), 300);
+            }
+          }, 250);
+        }),
+    );
+    assert.ok(result.frames > 10, JSON.stringify(result));
+    assert.equal(result.inOneTask, 0, `frames handed over in the task of the frame before: ${JSON.stringify(result)}`);
+  });
+});
+
+describe("a screen reader", () => {
+  it("finds the game area, its key guide and the keypad's keys by what they do", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    const game = page.getByRole("application", { name: /Zarnovik/ });
+    assert.equal(await game.count(), 1);
+    assert.match(await page.evaluate(() => document.getElementById(document.getElementById("screen").getAttribute("aria-describedby")).textContent), /one turn[\s\S]*Tab/);
+    assert.equal(await page.getByRole("group", { name: "Keypad" }).count(), 1);
+    for (const name of ["7, up left", "8, up", "5, stay", "0, wait", "star, teleport", "plus, safe teleport", "Esc, quit"]) {
+      assert.equal(await page.getByRole("group", { name: "Keypad" }).getByRole("button", { name, exact: true }).count(), 1, name);
+    }
+  });
+
+  it("hears the title, the status line, the level's end and the end, and no more than every few seconds in Waiting", async () => {
+    const page = await newGamePage();
+    const said = () => page.textContent("#announcer");
+    await page.waitForFunction(() => /Zarnovik.*Hit Any Key/.test(document.getElementById("announcer").textContent));
+    await page.evaluate(() => {
+      window.announcements = [];
+      new MutationObserver(() => window.announcements.push(document.getElementById("announcer").textContent)).observe(
+        document.getElementById("announcer"),
+        { childList: true, characterData: true, subtree: true },
+      );
+    });
+    await startGame(page);
+    await page.waitForFunction(() => /Energy = *\d+.*Safe Teleports = *\d+/.test(document.getElementById("announcer").textContent));
+    const waitStart = Date.now();
+    await page.keyboard.press("0");
+    await page.waitForFunction(() => /AIEEEEEE!\?|Yahoo!/.test(document.getElementById("announcer").textContent), null, { timeout: 30000 });
+    const seconds = (Date.now() - waitStart) / 1000;
+    const inWaiting = await page.evaluate(() => window.announcements.length);
+    // The board, and then at most one status line every 3 s, and the callout.
+    assert.ok(inWaiting <= 3 + Math.ceil(seconds / 3), `${inWaiting} announcements in ${seconds} s: ${await page.evaluate(() => JSON.stringify(window.announcements))}`);
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => /Press any key to continue/.test(document.getElementById("announcer").textContent));
+    await page.keyboard.press("y");
+    await page.waitForFunction((sentence) => document.getElementById("announcer").textContent === sentence, END_SENTENCE);
+    assert.equal(await said(), END_SENTENCE);
+  });
+});
+
+describe("the end of a run", () => {
+  it("says so in one plain sentence in a notice of fixed height, on a phone", async () => {
+    const page = await newGamePage(PHONE);
+    await waitForScreen(page, showsTitle);
+    const noticeBox = () => page.evaluate(() => {
+      const notice = document.getElementById("notice");
+      return { height: notice.getBoundingClientRect().height, fits: notice.scrollHeight <= notice.clientHeight && notice.scrollWidth <= notice.clientWidth };
+    });
+    const screenTop = () => page.evaluate(() => document.getElementById("screen").getBoundingClientRect().top);
+    const before = { notice: await noticeBox(), top: await screenTop() };
+    await page.keyboard.press("Escape");
+    await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
+    await page.keyboard.press("y");
+    await page.waitForFunction(() => window.zarnovik.status() !== null);
+    assert.equal(await page.textContent("#notice"), END_SENTENCE);
+    assert.deepEqual(await noticeBox(), before.notice);
+    assert.equal(await screenTop(), before.top, "the screen stays where it was");
+    const { x, y } = await centreOf(page, "#screen");
+    await page.touchscreen.tap(x, y);
+    await page.waitForFunction(() => window.zarnovik.status() === null);
+    await waitForScreen(page, showsTitle);
+  });
+});
+
+describe("loading", () => {
+  it("says in the notice when zarnovik.js cannot load", async () => {
+    const page = await newGamePage({
+      prepare: (opening) => opening.route("**/zarnovik.js", (route) => route.fulfill({ status: 404, body: "" })),
+      allowedErrors: [/Failed to load resource.*404/],
+    });
+    await page.waitForFunction(() => /could not load/.test(document.getElementById("notice").textContent));
+    assert.match(await page.textContent("#notice"), /zarnovik\.js/);
+  });
+});
+
+describe("installed", () => {
+  it("is installable as Chromium judges it", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    const session = await page.context().newCDPSession(page);
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    // The test's browser context is an incognito one, which is no fault of the page's.
+    assert.deepEqual(installabilityErrors.filter(({ errorId }) => errorId !== "in-incognito"), []);
+  });
+
+  it("keeps one cache, the newest build's, once a new build is served", async () => {
+    // A copy of the page whose service worker then changes as a new build's would.
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-page-"));
+    fs.cpSync(pageDir, folder, { recursive: true });
+    const server = await startPageServer(folder);
+    try {
+      const { page, errors } = await openPage(browser(), server.url);
+      await waitForScreen(page, showsTitle);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+      const [first] = await page.evaluate(() => caches.keys());
+      const worker = path.join(folder, "service_worker.js");
+      fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(first, `${first}-next`));
+      await page.reload();
+      await page.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] === name), `${first}-next`, { timeout: 10000, polling: 100 });
+      await page.reload();
+      await waitForScreen(page, showsTitle);
+      assert.deepEqual(errors, []);
+      await page.context().close();
+    } finally {
+      await server.close();
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  it("loads and plays with the network off after one visit", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+    await page.context().setOffline(true);
+    await page.reload();
+    await startGame(page);
+    await page.context().setOffline(false);
+  });
+});
+
+describe("the page's own controls", () => {
+  it("fills the screen on Full screen and gives the keyboard back to the game", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    await page.getByRole("button", { name: "Full screen" }).click();
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    assert.equal(await activeElement(page), "screen");
+    await page.getByRole("button", { name: "Full screen" }).click();
+    await page.waitForFunction(() => document.fullscreenElement === null);
+  });
+
+  it("tells how to play: the keys, the Q, the letters and the wrecks", async () => {
+    const page = await newGamePage();
+    await waitForScreen(page, showsTitle);
+    await page.getByText("How to play").click();
+    const help = await page.textContent("#help");
+    for (const words of [/You are the Q/, /M, S, K and H chase you/, /@/, /Every key is one turn/, /0: wait/, /\*: teleport/, /\+: teleport to a safe place/, /Esc: quit/]) {
+      assert.match(help.replace(/\s+/g, " "), words);
+    }
+    assert.ok(showsTitle(await readScreen(page)), "opening the help was no key for the game");
+  });
+});
+
+describe("every page", checkOpenedPages);

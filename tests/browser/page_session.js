@@ -1,0 +1,66 @@
+// One served page and one Chromium for a browser test file, and the game's moves as the tests
+// use them: newGamePage opens the page in a fresh context, and once the file's tests have run
+// every page opened is checked for errors and for requests that left 127.0.0.1.
+"use strict";
+
+const assert = require("node:assert/strict");
+const { after, before, describe, it } = require("node:test");
+const path = require("node:path");
+
+const { launchChromium, openPage, waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
+const { startPageServer } = require("../../driver/web/page_server.js");
+
+const pageDir = process.env.ZARNOVIK_PAGE_DIR || path.join(__dirname, "../../build-web/web");
+
+function usePageSession() {
+  const session = { server: null, browser: null, opened: [] };
+  before(async () => {
+    session.server = await startPageServer(pageDir);
+    session.browser = await launchChromium();
+  });
+  after(async () => {
+    if (session.browser) await session.browser.close();
+    if (session.server) await session.server.close();
+  });
+  // Called after the file's last test.
+  const checkOpenedPages = () =>
+    it("raised no error on any page and asked nothing of any other host", () => {
+      const origin = new URL(session.server.url).origin;
+      for (const { errors, requests, allowedErrors } of session.opened) {
+        assert.deepEqual(errors.filter((error) => !allowedErrors.some((allowed) => allowed.test(error))), []);
+        assert.deepEqual(
+          requests.filter((url) => new URL(url).origin !== origin && !url.startsWith("data:")),
+          [],
+        );
+      }
+      assert.ok(session.opened.length > 0);
+    });
+  // The page in a fresh context; allowedErrors lists the console errors the test provokes.
+  const newGamePage = async ({ allowedErrors = [], ...options } = {}) => {
+    const opened = await openPage(session.browser, session.server.url, options);
+    session.opened.push({ ...opened, allowedErrors });
+    return opened.page;
+  };
+  return { newGamePage, checkOpenedPages, url: () => session.server.url, browser: () => session.browser };
+}
+
+function findPlayer(screen) {
+  const players = findPieces(screen, "Q");
+  assert.equal(players.length, 1, `one Q on the board:\n${screen.text.join("\n")}`);
+  return players[0];
+}
+
+async function startGame(page) {
+  await waitForScreen(page, showsTitle);
+  await page.keyboard.press("x");
+  return waitForScreen(page, showsBoard);
+}
+
+const samePlace = (a, b) => a && b && a.row === b.row && a.column === b.column;
+
+async function findPlayerAfter(page, predicate) {
+  const screen = await waitForScreen(page, (shown) => findPieces(shown, "Q").length === 1 && predicate(shown));
+  return findPlayer(screen);
+}
+
+module.exports = { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter };
