@@ -20,7 +20,10 @@ int runProgram(const std::function<std::unique_ptr<Console>()>& makeConsole) {
   } catch (const std::bad_alloc&) {
     std::fputs("zarnovik: Out of memory\n", stderr);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "zarnovik: %s\n", error.what());
+    // fputs rather than printf, which would bring a formatter into the browser's module.
+    std::fputs("zarnovik: ", stderr);
+    std::fputs(error.what(), stderr);
+    std::fputc('\n', stderr);
   }
   return 1;
 }
