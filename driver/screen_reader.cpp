@@ -2,6 +2,7 @@
 // chasers' letters, the wrecks "@", the status line's labels, the callouts and the prompts.
 #include "driver/screen_reader.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -37,8 +38,12 @@ int statusNumber(const std::string& statusRow, std::string_view label) {
 
 }  // namespace
 
+int promptRow(const TerminalSession& session) {
+  return std::min(session.rows(), kScreenRows);
+}
+
 bool frameArrived(const TerminalSession& session) {
-  return session.cursorPosition() == std::pair{kScreenRows, kScreenColumns};
+  return session.cursorPosition() == std::pair{promptRow(session), kScreenColumns};
 }
 
 bool showsTitle(const TerminalSession& session) {
@@ -61,7 +66,8 @@ bool showsBoard(const TerminalSession& session) {
 }
 
 bool showsEndPrompt(const TerminalSession& session) {
-  return frameArrived(session) && session.rowText(kScreenRows).starts_with("Press any key to continue");
+  return frameArrived(session) &&
+         session.rowText(promptRow(session)).starts_with("Press any key to continue");
 }
 
 LevelEnd shownLevelEnd(const TerminalSession& session) {

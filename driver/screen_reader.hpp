@@ -21,8 +21,12 @@ struct Piece {
   ScreenCell cell;
 };
 
-// Between frames the game rests the cursor in the bottom-right corner of its screen, the one
-// cell it never writes: a frame has arrived whole.
+// The terminal row of the game's last screen row, the end prompt's: row 25, or row 24 of a
+// terminal of 24 rows.
+int promptRow(const TerminalSession& session);
+
+// Between frames the game rests the cursor in the last cell of the prompt's row, the one cell
+// it never writes: a frame has arrived whole.
 bool frameArrived(const TerminalSession& session);
 
 // Each screen, arrived whole.

@@ -214,16 +214,13 @@ TEST(TwentyFourRowsE2eTest, PlaysWithTheEndPromptOnTheLastRow) {
   TerminalSetup setup;
   setup.rows = 24;
   TerminalSession session(setup);
-  ASSERT_TRUE(session.waitUntil([&] { return session.rowText(6).substr(35, 8) == "Zarnovik"; }))
-      << session.screenDump();
+  ASSERT_TRUE(session.waitUntil([&] { return showsTitle(session); })) << session.screenDump();
   session.sendBytes("x");
-  ASSERT_TRUE(session.waitUntil([&] {
-    return session.cell(1, 1).character == U'#' && session.rowText(23).find(" Safe Teleports =") == 42;
-  })) << session.screenDump();
+  ASSERT_TRUE(session.waitUntil([&] { return showsBoard(session); })) << session.screenDump();
   session.sendBytes("\x1b");
-  ASSERT_TRUE(session.waitUntil([&] { return session.rowText(24).starts_with("Press any key to continue"); }))
-      << session.screenDump();
-  EXPECT_EQ(session.rowText(23).find(" Safe Teleports ="), 42U) << session.screenDump();
+  ASSERT_TRUE(session.waitUntil([&] { return showsEndPrompt(session); })) << session.screenDump();
+  EXPECT_TRUE(session.rowText(24).starts_with("Press any key to continue")) << session.screenDump();
+  EXPECT_TRUE(showsBoard(session)) << "the prompt took a row of the board\n" << session.screenDump();
   session.sendBytes("y");
   const std::optional<ExitStatus> status = session.waitForExit();
   ASSERT_TRUE(status.has_value());
