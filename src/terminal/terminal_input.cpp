@@ -6,21 +6,17 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 
 #include "console/frame_limiter.hpp"
 #include "console/program_end.hpp"
+#include "terminal/terminal_signals.hpp"
 
 namespace zarnovik {
 
 namespace {
 
-constexpr int kHangUpStatus = 128 + SIGHUP;
 constexpr std::chrono::milliseconds kShortEscapeDelay{25};
-// After a lone Esc has been given out, the rest of a sequence that a slow link delayed is
-// still taken for the rest of that sequence for this long (or the escape delay, if longer).
-constexpr std::chrono::milliseconds kSplitSequenceWindow{250};
 // Bytes read in one frame at most: input that never stops (a flood, a runaway paste) must not
 // keep the game from its frames. What is left is read in the next frame.
 constexpr std::size_t kMaxBytesPerFrame = 4096;
@@ -51,7 +47,7 @@ std::chrono::milliseconds TerminalInput::escapeDelayFromEnvironment() {
 TerminalInput::TerminalInput(int fd, std::chrono::milliseconds escapeDelay)
     : fd_(fd),
       escapeDelay_(escapeDelay),
-      decoder_(std::max<Clock::duration>(kSplitSequenceWindow, escapeDelay)) {}
+      decoder_(std::max<Clock::duration>(KeyDecoder::kDefaultEscapeWindow, escapeDelay)) {}
 
 std::size_t TerminalInput::readWaiting(std::vector<std::string>& keys) {
   std::array<std::uint8_t, 1024> buffer{};

@@ -5,17 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include "console/program_end.hpp"
+#include "terminal/terminal_signals.hpp"
 
 namespace zarnovik {
-
-namespace {
-
-constexpr int kHangUpStatus = 128 + SIGHUP;
-
-}  // namespace
 
 TerminalOutput::TerminalOutput() {
   if (const char* name = ttyname(STDOUT_FILENO)) {

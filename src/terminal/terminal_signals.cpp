@@ -112,7 +112,6 @@ int EndedBySignal::endProcess() const {
 }
 
 TerminalSignals::TerminalSignals() {
-  static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
   std::uint64_t ending = 0;
   for (int signal = 1; signal < static_cast<int>(saved_.size()); ++signal) {
     const bool handled = endsProgram(signal) || std::find(kSessionSignals.begin(), kSessionSignals.end(),

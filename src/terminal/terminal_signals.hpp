@@ -20,6 +20,10 @@
 
 namespace zarnovik {
 
+// The exit status of a program whose terminal has gone away, as a hang-up would have ended it:
+// also when the terminal vanished without one (input ended, a write failed).
+inline constexpr int kHangUpStatus = 128 + SIGHUP;
+
 // The signals that end the program with 128 + their number as its exit status.
 inline constexpr std::array<int, 4> kSignalsEndingWithStatus{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
