@@ -50,9 +50,11 @@ TEST_F(FlowTest, KeysDuringTheHoldAreReadAndDropped) {
   EXPECT_EQ(console.inkey(), "") << "one key was taken per frame, so none is left";
 }
 
+// The first game has earned energy and safe teleports when it is caught: the next starts with none.
 TEST_F(FlowTest, AfterACatchTheTitleReturnsAndTheNextGameStartsAfresh) {
   std::vector<std::int16_t> chaserCountAtLevelStart;
   std::vector<std::int32_t> energyAtLevelStart;
+  std::vector<std::int16_t> safeTeleportsAtLevelStart;
   PlayState previous{};
   bool titleSeenAfterCatch = false;
   std::string titleRow6;
@@ -61,7 +63,10 @@ TEST_F(FlowTest, AfterACatchTheTitleReturnsAndTheNextGameStartsAfresh) {
     if (state.playState == PlayState::Playing && previous != PlayState::Playing) {
       chaserCountAtLevelStart.push_back(state.chaserCount);
       energyAtLevelStart.push_back(state.energy);
+      safeTeleportsAtLevelStart.push_back(state.safeTeleports);
       if (chaserCountAtLevelStart.size() == 1) {
+        state.energy = 40;
+        state.safeTeleports = 3;
         // Put a wreck on the player's cell: any key is then a catch.
         state.chaserStatus[1] = ChaserStatus::Wreck;
         state.chaserColumn[1] = state.playerColumn;
@@ -83,7 +88,7 @@ TEST_F(FlowTest, AfterACatchTheTitleReturnsAndTheNextGameStartsAfresh) {
   EXPECT_TRUE(titleSeenAfterCatch);
   EXPECT_EQ(chaserCountAtLevelStart, (std::vector<std::int16_t>{10, 10}));
   EXPECT_EQ(energyAtLevelStart, (std::vector<std::int32_t>{0, 0}));
-  EXPECT_EQ(state.safeTeleports, 0);
+  EXPECT_EQ(safeTeleportsAtLevelStart, (std::vector<std::int16_t>{0, 0}));
 }
 
 TEST_F(FlowTest, ACatchAndTheLastPileUpInOneTurnLeadToTheNextLevel) {
