@@ -146,6 +146,15 @@ std::string chooseKey(const GameState& state) {
   return best;
 }
 
+// The failures the running test has recorded so far.
+int countFailures() {
+  const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+  int failures = 0;
+  for (int part = 0; part < result.total_part_count(); ++part)
+    failures += result.GetTestPartResult(part).failed() ? 1 : 0;
+  return failures;
+}
+
 void expectInvariants(const GameState& state, int level) {
   EXPECT_EQ(state.boardWidth, 80);
   EXPECT_EQ(state.boardHeight, 23);
@@ -189,6 +198,9 @@ TEST(SeededGameTest, PlaysFromTheTitleThroughClearedLevelsAndACatch) {
     int cleared = 0;
     int caught = 0;
     PlayState previous{};
+    // Once a frame breaks an invariant, the later frames of the seed are played but not
+    // checked: one broken rule would otherwise be reported at every frame that follows.
+    long firstBrokenFrame = 0;
     console.setFrameLimit(200'000);
     console.onFrame([&](long frame) {
       if (frame == 1) {
@@ -201,7 +213,15 @@ TEST(SeededGameTest, PlaysFromTheTitleThroughClearedLevelsAndACatch) {
         caught += state.playState == PlayState::Caught ? 1 : 0;
       }
       previous = state.playState;
-      expectInvariants(state, level);
+      if (firstBrokenFrame == 0) {
+        const int failuresBefore = countFailures();
+        expectInvariants(state, level);
+        if (countFailures() > failuresBefore) {
+          firstBrokenFrame = frame;
+          ADD_FAILURE() << "frame " << frame << " (level " << level
+                        << ") is the seed's first to break an invariant; its later frames are not checked";
+        }
+      }
       if (caught > 0 && state.holdFrames == 60) {
         console.pressKey("\x1b");
         console.pressKeyAtFrame(frame + 1, "x");
