@@ -4,32 +4,36 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "console/format_integer.hpp"
 #include "console/frame_limiter.hpp"
 #include "console/key_queue.hpp"
 #include "console/random_source.hpp"
-#include "console/screen_buffer.hpp"
 
 namespace zarnovik {
 
+// The cell grid is known here only by name: the screens, rules and flow that draw through the
+// console are not rebuilt when the grid's header changes; the backends that present it, and the
+// tests that read it, include console/screen_buffer.hpp.
+class ScreenBuffer;
+
 class Console {
  public:
-  Console() = default;
+  Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   Console(Console&&) = delete;
   Console& operator=(Console&&) = delete;
-  virtual ~Console() = default;
+  virtual ~Console();
 
   // Called by every screen before each write. Rows 1-25, columns 1-80; others are clipped.
-  void locate(int row, int column) { screen_.locate(row, column); }
+  void locate(int row, int column);
   // Foreground 0-15 for later writes; the background is always 0.
-  void setColor(int foreground) { screen_.setColor(foreground); }
+  void setColor(int foreground);
   // The text at the cursor, then the cursor to column 1 of the next row. Never scrolls.
-  void printLine(std::string_view text) { screen_.printLine(text); }
+  void printLine(std::string_view text);
 
   // Called once per frame by the frame loop and by the key waits. Never waits: returns "" when
   // no key is queued, one character for a character key (Esc is "\x1b"), or "\0" and a key code
@@ -49,7 +53,7 @@ class Console {
   // the program by throwing ProgramEnd(0), which unwinds to main. Never returns.
   [[noreturn]] void endProgram();
 
-  [[nodiscard]] const ScreenBuffer& screen() const { return screen_; }
+  [[nodiscard]] const ScreenBuffer& screen() const { return *screen_; }
 
  protected:
   // Shows the grid on the device. Called before every sleep and every wait for a key.
@@ -63,7 +67,7 @@ class Console {
   virtual double drawRandom() { return random_.next(); }
 
  private:
-  ScreenBuffer screen_;
+  std::unique_ptr<ScreenBuffer> screen_;
   KeyQueue keys_;
   FrameLimiter limiter_;
   RandomSource random_;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "console/console.hpp"
+#include "console/screen_buffer.hpp"
 
 namespace zarnovik {
 
