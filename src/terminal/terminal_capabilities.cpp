@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "console/printable_text.hpp"
+#include "terminal/parameter_pattern.hpp"
 #include "terminal/terminal_unavailable.hpp"
 
 namespace zarnovik {
@@ -37,6 +38,16 @@ std::string stringCapability(const char* name) {
   // type lacks.
   if (value == nullptr || value == reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1))) return {};
   return value;
+}
+
+// A parameterised string, or nothing where it cannot be expanded with parameterCount numbers:
+// a string parameter (which would crash tiparm), or a pattern tiparm rejects. The game then
+// does without it, as where the type lacks it.
+std::string parameterisedCapability(const char* name, int parameterCount) {
+  std::string pattern = stringCapability(name);
+  if (!expandsWithNumbers(pattern, parameterCount)) return {};
+  if (!pattern.empty() && tiparm(pattern.c_str(), 1, 1) == nullptr) return {};
+  return pattern;
 }
 
 std::string expand(const std::string& pattern, int first) {
@@ -77,13 +88,13 @@ void readEntry(TerminalCapabilities& caps) {
   caps.cursorDown = stripPadding(stringCapability("cud1").c_str());
   caps.cursorHome = stripPadding(stringCapability("home").c_str());
   using Caps = TerminalCapabilities;
-  caps.cursorAddresses = Expansions(stringCapability("cup"), Caps::kRows * Caps::kColumns);
-  caps.columnAddresses = Expansions(stringCapability("hpa"), Caps::kColumns);
-  caps.rowAddresses = Expansions(stringCapability("vpa"), Caps::kRows);
-  caps.cursorRights = Expansions(stringCapability("cuf"), Caps::kColumns);
-  caps.eraseCharacters = Expansions(stringCapability("ech"), Caps::kColumns);
-  caps.foregroundTemplate = stringCapability("setaf");
-  caps.backgroundTemplate = stringCapability("setab");
+  caps.cursorAddresses = Expansions(parameterisedCapability("cup", 2), Caps::kRows * Caps::kColumns);
+  caps.columnAddresses = Expansions(parameterisedCapability("hpa", 1), Caps::kColumns);
+  caps.rowAddresses = Expansions(parameterisedCapability("vpa", 1), Caps::kRows);
+  caps.cursorRights = Expansions(parameterisedCapability("cuf", 1), Caps::kColumns);
+  caps.eraseCharacters = Expansions(parameterisedCapability("ech", 1), Caps::kColumns);
+  caps.foregroundTemplate = parameterisedCapability("setaf", 1);
+  caps.backgroundTemplate = parameterisedCapability("setab", 1);
   caps.erasesInBackground = tigetflag("bce") > 0;
   caps.wrapsAtOnce = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   // Without setaf and setab there is no way to give the cells their colours.
