@@ -212,8 +212,9 @@ void TerminalConsole::Session::waitForRoom() {
   shown_ = ShownTerminal{};
 }
 
+// In plain attributes, whatever colour or bold the last frame left the terminal in.
 void TerminalConsole::Session::drawSizeNotice() {
-  std::string bytes = capabilities_.clearScreen;
+  std::string bytes = capabilities_.resetAttributes + capabilities_.clearScreen;
   int row = 1;
   for (const std::string& line : sizeNoticeLines(size_.columns, size_.rows, kSmallestPlayableSize.columns,
                                                  kSmallestPlayableSize.rows)) {
