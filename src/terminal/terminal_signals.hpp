@@ -24,11 +24,13 @@
 #include <memory>
 #include <string_view>
 
+#include "console/program_end.hpp"
+
 namespace zarnovik {
 
-// The exit status of a program whose terminal has gone away, as a hang-up would have ended it:
-// also when the terminal vanished without one (input ended, a write failed).
-inline constexpr int kHangUpStatus = 128 + SIGHUP;
+// kHangUpStatus (console/program_end.hpp) is also a terminal's whose hang-up came as no
+// signal (input ended, a write failed).
+static_assert(kHangUpStatus == 128 + SIGHUP && kInterruptStatus == 128 + SIGINT);
 
 // The signals that end the program with 128 + their number as its exit status.
 inline constexpr std::array<int, 4> kSignalsEndingWithStatus{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
