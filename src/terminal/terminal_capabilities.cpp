@@ -56,17 +56,19 @@ std::string expand(const std::string& pattern, int first) {
   return text == nullptr ? std::string() : stripPadding(text);
 }
 
+// ncurses looks up no name longer than this (its MAX_NAME_SIZE), and answers as if there were
+// no database at all.
+constexpr std::size_t kLongestTerminfoName = 512;
+
 void openEntry(const std::string& type) {
   if (type.empty()) {
     throw TerminalUnavailable("TERM is not set; set it to your terminal's type (for example xterm-256color)");
   }
-  // TERM comes from outside: control characters in it must not reach the terminal the message
-  // is read on, nor break the message's one line.
-  const std::string quoted = "terminal type '" + showPrintable(type) + "'";
+  const std::string quoted = nameTerminalType(type);
   int status = 0;
   // No file descriptor: the table is about the type, not about the terminal's size.
   if (setupterm(type.c_str(), -1, &status) == OK) return;
-  if (status == 0) {
+  if (status == 0 || (status < 0 && type.size() > kLongestTerminfoName)) {
     throw TerminalUnavailable(quoted +
                               " is not known to terminfo; set TERM to your terminal's type (for example "
                               "xterm-256color)");
@@ -114,6 +116,17 @@ void expandColors(TerminalCapabilities& caps) {
 
 }  // namespace
 
+std::string nameTerminalType(const std::string& type) {
+  // TERM comes from outside: control characters in it must not reach the terminal the message
+  // is read on, nor break the message's one line, and a name of any length must not make the
+  // line a page. The prefix is cut at a character's start, so that no character shows broken.
+  constexpr std::size_t kLongestShown = 40;
+  if (type.size() <= kLongestShown) return "terminal type '" + showPrintable(type) + "'";
+  std::size_t end = kLongestShown;
+  while (end > 0 && (static_cast<unsigned char>(type[end]) & 0xC0U) == 0x80U) --end;
+  return "terminal type '" + showPrintable(std::string_view(type).substr(0, end)) + "...'";
+}
+
 TerminalCapabilities TerminalCapabilities::load(const std::string& type) {
   // Whatever terminal terminfo was set up for before is put back, so that nothing of the
   // lookup remains.
@@ -128,8 +141,7 @@ TerminalCapabilities TerminalCapabilities::load(const std::string& type) {
   readEntry(caps);
   if (!caps.cursorAddresses.isPresent()) {
     closeEntry();
-    throw TerminalUnavailable("terminal type '" + showPrintable(type) +
-                              "' cannot move the cursor, which the game needs");
+    throw TerminalUnavailable(nameTerminalType(type) + " cannot move the cursor, which the game needs");
   }
   expandColors(caps);
   closeEntry();

@@ -2,9 +2,11 @@
 // with tic into a temporary directory, TERMINFO pointing there) or from the system's: each
 // either refuses with its one line, or plays with a right screen and gives the terminal back.
 // The database is input: an entry whose cursor address takes a string parameter must not
-// crash the game, and one whose colours do is played without colour.
+// crash the game, one whose colours do is played without colour, and one that never answers
+// (a FIFO) holds the start for a bounded time only, or until Ctrl+C.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/title_rows.hpp"
@@ -46,6 +49,8 @@ class TerminfoDirectory {
     const std::string command =
         "tic -x -o '" + path_.string() + "' '" + (path_ / "entries.src").string() + "' 2>/dev/null";
     isCompiled_ = std::system(command.c_str()) == 0;
+    // An entry that never answers: opening a FIFO with no writer waits for one.
+    isCompiled_ = isCompiled_ && mkfifo((path_ / "z" / "zk-fifo").c_str(), 0600) == 0;
   }
   ~TerminfoDirectory() {
     std::error_code ignored;
@@ -163,6 +168,7 @@ const EntryCase kEntryCases[] = {
     {"WrapsAtOnceOn24Rows", "zk-wraps-at-once", Outcome::Plays, 24, true, true},
     {"AnsiOn25Rows", "ansi", Outcome::Plays, 25, true, true, false},
     {"AnsiOn24Rows", "ansi", Outcome::Plays, 24, true, true, false},
+    {"EntryThatNeverAnswers", "zk-fifo", Outcome::Refuses, 25, true, false, true, "terminfo did not answer"},
 };
 
 class TerminfoEntryE2eTest : public testing::TestWithParam<EntryCase> {
@@ -259,6 +265,23 @@ TEST_P(TerminfoEntryE2eTest, RefusesWithOneLineOrPlaysRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, TerminfoEntryE2eTest, testing::ValuesIn(kEntryCases), CaseName());
+
+// Ctrl+C while the lookup waits ends the program as Ctrl+C does anywhere, not as a refusal.
+TEST_F(TerminfoEntryE2eTest, CtrlCWhileTheLookupWaitsEndsWithItsStatus) {
+  ASSERT_TRUE(directory_->isCompiled()) << "tic could not compile the test's entries";
+  TerminalSetup setup;
+  setup.term = "zk-fifo";
+  setup.errors = Stream::Pipe;
+  setup.environment = {{"TERMINFO", directory_->path()}};
+  TerminalSession session(setup);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_FALSE(session.exitStatus().has_value()) << session.exitStatus()->describe();
+  session.typeCharacter(U'c', VTERM_MOD_CTRL);
+  const std::optional<ExitStatus> status = session.waitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->shellStatus(), 130) << status->describe() << "\n" << session.errorPipeText();
+  EXPECT_EQ(session.errorPipeText(), "") << "a refusal where Ctrl+C ended the program";
+}
 
 }  // namespace
 }  // namespace zarnovik::e2e

@@ -168,6 +168,9 @@ const RefusalCase kRefusalCases[] = {
     {"CannotMoveTheCursor", "'dumb'", Stream::Terminal, Stream::Terminal, "dumb"},
     {"ControlCharactersInTheName", "'x?]2;title??next'", Stream::Terminal, Stream::Terminal,
      "x\x1b]2;title\x07\nnext"},
+    // Longer than terminfo looks up: no entry has the name, and the line names only its start.
+    {"NameOfAThousandCharacters", "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' is not known",
+     Stream::Terminal, Stream::Terminal, std::string(1000, 'x')},
 };
 
 class RefusalE2eTest : public testing::TestWithParam<RefusalCase> {};
@@ -187,6 +190,7 @@ TEST_P(RefusalE2eTest, RefusesWithOneClearLineAndStatusOne) {
   EXPECT_EQ(lineCount(message), 1) << message;
   EXPECT_TRUE(message.starts_with("zarnovik: ")) << message;
   EXPECT_NE(message.find(refusal.named), std::string::npos) << message;
+  EXPECT_LT(message.size(), 200U) << message;
   EXPECT_EQ(session.received(), "") << "the terminal was written to";
   EXPECT_EQ(session.outputPipeText(), "");
 }
