@@ -118,7 +118,8 @@ class TerminalConsole::Session final : private RoomWaitHook {
 
 TerminalConsole::Session::Session() : capabilities_(loadCapabilities()) {
   takeOver();
-  TerminalSignals::armEmergencyExit(modes_.shellModes(), capabilities_.resetText(), output_.fd());
+  TerminalSignals::armEmergencyExit(modes_.shellModes(), capabilities_.resetText(), output_.fd(),
+                                    output_.flagsToRestore());
 }
 
 TerminalConsole::Session::~Session() {
