@@ -63,7 +63,7 @@ npm_ci_when_changed() {
   npm ci --prefix "$folder" "$@" >/dev/null && printf '%s\n' "$wanted" >"$stamp"
 }
 # What the Windows build needs (preset windows, scripts/test, scripts/bench-windows): mingw-w64's
-# C++ compiler (both thread models; the build takes the posix one), GoogleTest's sources to
+# C++ compiler (both thread models; the build takes the win32 one), GoogleTest's sources to
 # build with it, and wine to run the tests, 64-bit only. Its end-to-end tests also need the
 # test packages above.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64)

@@ -23,6 +23,9 @@ class TerminalOutput {
   TerminalOutput& operator=(TerminalOutput&&) = delete;
 
   [[nodiscard]] int fd() const { return fd_; }
+  // The flags fd() gets back on the way out: the shell's, where fd() is standard output
+  // itself; -1 where it is a descriptor of the console's own.
+  [[nodiscard]] int flagsToRestore() const { return restoreFlags_; }
   // Whether the terminal has not yet taken all that was sent.
   [[nodiscard]] bool isBlocked() const { return blocked_; }
 
