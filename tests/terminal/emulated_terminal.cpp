@@ -70,15 +70,18 @@ int EmulatedTerminal::cursorColumn() const {
   return position.col + 1;
 }
 
+std::string EmulatedTerminal::rowText(int row) const {
+  std::string text;
+  for (int column = 1; column <= columns_; ++column) {
+    const char32_t character = cell(row, column).character;
+    text.push_back(character < 0x80 ? static_cast<char>(character) : '?');
+  }
+  return text;
+}
+
 std::string EmulatedTerminal::dump() const {
   std::string text;
-  for (int row = 1; row <= rows_; ++row) {
-    for (int column = 1; column <= columns_; ++column) {
-      const char32_t character = cell(row, column).character;
-      text.push_back(character < 0x80 ? static_cast<char>(character) : '?');
-    }
-    text.push_back('\n');
-  }
+  for (int row = 1; row <= rows_; ++row) text += rowText(row) + '\n';
   return text;
 }
 

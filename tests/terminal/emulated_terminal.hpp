@@ -33,6 +33,8 @@ class EmulatedTerminal {
   void write(std::string_view bytes);
   // Rows and columns from 1.
   [[nodiscard]] EmulatedCell cell(int row, int column) const;
+  // Non-ASCII characters as '?'.
+  [[nodiscard]] std::string rowText(int row) const;
   [[nodiscard]] std::string dump() const;
   // Where the cursor stands, rows and columns from 1.
   [[nodiscard]] int cursorRow() const;
