@@ -76,6 +76,8 @@ std::string ExitStatus::describe() const {
 }
 
 TerminalSession::TerminalSession(TerminalSetup setup) {
+  linkBytesPerSecond_ = setup.linkBytesPerSecond;
+  linkCreditAt_ = Clock::now();
   terminal_ = vterm_new(setup.rows, setup.columns);
   vterm_set_utf8(terminal_, 1);
   vterm_output_set_callback(terminal_, forwardOutput, this);
@@ -234,13 +236,29 @@ int TerminalSession::noteProperty(VTermProp property, VTermValue* value, void* u
   return 1;
 }
 
+std::size_t TerminalSession::takeLinkAllowance() {
+  constexpr std::size_t kUnlimited = 65536;
+  if (linkBytesPerSecond_ <= 0.0) return kUnlimited;
+  // A link stores nothing up while idle beyond a few milliseconds' worth.
+  constexpr double kLinkBufferSeconds = 0.004;
+  const Clock::time_point now = Clock::now();
+  linkCredit_ =
+      std::min(linkCredit_ + linkBytesPerSecond_ * std::chrono::duration<double>(now - linkCreditAt_).count(),
+               1.0 + linkBytesPerSecond_ * kLinkBufferSeconds);
+  linkCreditAt_ = now;
+  return static_cast<std::size_t>(linkCredit_);
+}
+
 void TerminalSession::readTerminal() {
   if (masterFd_ < 0) return;
   std::array<char, 65536> buffer{};
   while (true) {
-    const ssize_t count = read(masterFd_, buffer.data(), buffer.size());
+    const std::size_t allowance = std::min(takeLinkAllowance(), buffer.size());
+    if (allowance == 0) return;
+    const ssize_t count = read(masterFd_, buffer.data(), allowance);
     if (count > 0) {
       const auto length = static_cast<std::size_t>(count);
+      if (linkBytesPerSecond_ > 0.0) linkCredit_ -= static_cast<double>(length);
       received_.append(buffer.data(), length);
       chunks_.push_back({Clock::now(), received_.size()});
       vterm_input_write(terminal_, buffer.data(), length);
@@ -317,6 +335,11 @@ void TerminalSession::pump() {
 }
 
 void TerminalSession::waitForActivity(std::chrono::milliseconds timeout) {
+  // Behind a slow link the output is readable long before the link lets it through.
+  if (linkBytesPerSecond_ > 0.0) {
+    std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(2)));
+    return;
+  }
   std::vector<pollfd> watched;
   for (const int fd : {masterFd_, reportFd_, outputPipe_.fd, errorPipe_.fd}) {
     if (fd >= 0) watched.push_back({fd, POLLIN, 0});

@@ -49,6 +49,11 @@ class Console {
   // the program by throwing ProgramEnd(0), which unwinds to main. Never returns.
   [[noreturn]] void endProgram();
 
+  // Called before drawing a screen that replaces what the last one meant (the end prompt, the
+  // title after a game): a device still drawing earlier frames behind a slow link may drop
+  // them, since nothing of theirs matters any more. Never blocks.
+  void startNewScreen() { dropUndrawnFrames(); }
+
   [[nodiscard]] const ScreenBuffer& screen() const { return screen_; }
 
  protected:
@@ -61,6 +66,8 @@ class Console {
   // A seed from the time of day, fine enough that two runs in the same second differ.
   [[nodiscard]] virtual std::uint64_t clockSeed() = 0;
   virtual double drawRandom() { return random_.next(); }
+  // For startNewScreen; nothing where every frame is shown as it is presented.
+  virtual void dropUndrawnFrames() {}
 
  private:
   ScreenBuffer screen_;
