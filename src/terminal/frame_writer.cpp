@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <span>
 
+#include "console/screen_size.hpp"
+
 namespace zarnovik {
 
 namespace {
 
-constexpr int kNoRow = 0;
-constexpr int kShortRowScreenRows = 24;  // the one height that leaves a screen row out
 constexpr char kUnprintableStandIn = '?';
+constexpr int kNoRow = 0;
 
 using RowCells = std::array<Cell, kScreenColumns>;
 // By column from 1; index 0 and the one past the last column stay false.
@@ -29,20 +30,11 @@ bool looksSame(const Cell& shown, const Cell& next, bool hasColors) {
   return next.character == ' ' || !hasColors || shown.foreground == next.foreground;
 }
 
-// The terminal row a screen row is shown on, or kNoRow.
-int terminalRowOf(int screenRow, int terminalRows) {
-  if (terminalRows == kShortRowScreenRows) {
-    if (screenRow == kScreenRows) return kShortRowScreenRows;
-    return screenRow == kShortRowScreenRows ? kNoRow : screenRow;
-  }
-  return screenRow <= terminalRows ? screenRow : kNoRow;
-}
-
 FrameRows prepareRows(const ScreenBuffer& next, int terminalRows, const TerminalCapabilities& caps) {
   FrameRows rows;
   for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
     const auto index = static_cast<std::size_t>(screenRow - 1);
-    const int terminalRow = terminalRowOf(screenRow, terminalRows);
+    const int terminalRow = deviceRowOf(screenRow, terminalRows).value_or(kNoRow);
     rows.terminalRow[index] = terminalRow;
     // Where writing the last cell would scroll the screen, it is left alone.
     rows.lastColumn[index] =
