@@ -30,6 +30,12 @@ bool looksSame(const Cell& shown, const Cell& next, bool hasColors) {
   return next.character == ' ' || !hasColors || shown.foreground == next.foreground;
 }
 
+Cell shownForm(Cell cell) {
+  // Only printable ASCII reaches the terminal: a control byte would be obeyed, not shown.
+  if (cell.character < ' ' || cell.character > '~') cell.character = kUnprintableStandIn;
+  return cell;
+}
+
 FrameRows prepareRows(const ScreenBuffer& next, int terminalRows, const TerminalCapabilities& caps) {
   FrameRows rows;
   for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
@@ -41,10 +47,7 @@ FrameRows prepareRows(const ScreenBuffer& next, int terminalRows, const Terminal
         caps.wrapsAtOnce && terminalRow == terminalRows ? kScreenColumns - 1 : kScreenColumns;
     RowCells& row = rows.cells[index];
     for (int column = 1; column <= kScreenColumns; ++column) {
-      Cell cell = next.cell(screenRow, column);
-      // Only printable ASCII reaches the terminal: a control byte would be obeyed, not shown.
-      if (cell.character < ' ' || cell.character > '~') cell.character = kUnprintableStandIn;
-      row[static_cast<std::size_t>(column - 1)] = cell;
+      row[static_cast<std::size_t>(column - 1)] = shownForm(next.cell(screenRow, column));
     }
   }
   return rows;
@@ -58,16 +61,24 @@ const Cell& cellAt(const RowCells& row, int column) {
   return row[static_cast<std::size_t>(column - 1)];
 }
 
-// Whether the terminal already shows every cell the writer would paint.
-bool showsFrame(const ShownTerminal& shown, const FrameRows& rows, const TerminalCapabilities& caps) {
+// Whether the terminal already shows every cell the writer would paint: the one question an
+// unchanged frame costs, so it reads the frame as it is, with nothing copied.
+bool showsFrame(const ShownTerminal& shown, const ScreenBuffer& next, int terminalRows,
+                const TerminalCapabilities& caps) {
   const bool hasColors = caps.hasColors();
   for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
-    const auto index = static_cast<std::size_t>(screenRow - 1);
-    if (rows.terminalRow[index] == kNoRow) continue;
+    const std::optional<int> terminalRow = deviceRowOf(screenRow, terminalRows);
+    if (!terminalRow) continue;
+    const int lastColumn =
+        caps.wrapsAtOnce && *terminalRow == terminalRows ? kScreenColumns - 1 : kScreenColumns;
     const auto shownRow = shown.cells.row(screenRow);
-    for (int column = 1; column <= rows.lastColumn[index]; ++column) {
-      const auto at = static_cast<std::size_t>(column - 1);
-      if (!looksSame(shownRow[at], rows.cells[index][at], hasColors)) return false;
+    // The buffer keeps its cells row by row, in one array.
+    const std::span<const Cell> nextRow(&next.cell(screenRow, 1), kScreenColumns);
+    for (std::size_t column = 0; column < static_cast<std::size_t>(lastColumn); ++column) {
+      const Cell& nextCell = nextRow[column];
+      const Cell& shownCell = shownRow[column];
+      if (shownCell == nextCell && nextCell.character >= ' ' && nextCell.character <= '~') continue;
+      if (!looksSame(shownCell, shownForm(nextCell), hasColors)) return false;
     }
   }
   return true;
@@ -286,9 +297,9 @@ std::string writeFrame(ShownTerminal& shown, const ScreenBuffer& next, int termi
   constexpr std::array<Pass, 2> kPlainFirst{Pass::Plain, Pass::Bold};
   constexpr std::array<Pass, 2> kBoldFirst{Pass::Bold, Pass::Plain};
   const bool isStart = !shown.isKnown || shown.terminalRows != terminalRows;
-  const FrameRows rows = prepareRows(next, terminalRows, caps);
   // An unchanged frame costs the comparison and nothing more.
-  if (!isStart && showsFrame(shown, rows, caps)) return {};
+  if (!isStart && showsFrame(shown, next, terminalRows, caps)) return {};
+  const FrameRows rows = prepareRows(next, terminalRows, caps);
   std::optional<Painting> best;
   const auto consider = [&](bool startsOver) {
     const auto tryPasses = [&](std::span<const Pass> passes) {
