@@ -51,6 +51,9 @@ struct TerminalSetup {
   // Whether the shell passes SIGHUP on to the job when the terminal goes away, as bash does.
   // Without it the program sees the hang-up only in its reads.
   bool shellForwardsHangUp = true;
+  // The rate the emulator takes the program's output at, as over a serial line or a slow
+  // connection; 0 for as fast as it comes. The rest waits in the pseudo-terminal.
+  double linkBytesPerSecond = 0.0;
 };
 
 // One read of what the program wrote to the terminal: when it arrived, and where it ends in
@@ -167,6 +170,8 @@ class TerminalSession {
   void readTerminal();
   void readReports();
   static void readPipe(PipeReader& pipe);
+  // How many bytes the link lets through now.
+  std::size_t takeLinkAllowance();
   void waitForActivity(std::chrono::milliseconds timeout);
 
   EmulatedScreen screen_;
@@ -183,6 +188,9 @@ class TerminalSession {
   std::string received_;
   std::vector<OutputChunk> chunks_;
   Clock::time_point startedAt_;
+  double linkBytesPerSecond_ = 0.0;
+  double linkCredit_ = 0.0;  // bytes the link may pass now
+  Clock::time_point linkCreditAt_;
 };
 
 }  // namespace zarnovik::driver
