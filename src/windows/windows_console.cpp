@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/changed_spans.hpp"
 #include "console/extended_key.hpp"
 #include "console/program_end.hpp"
 #include "console/random_source.hpp"
 #include "console/room_wait.hpp"
-#include "windows/changed_spans.hpp"
 #include "windows/console_keys.hpp"
 #include "windows/control_events.hpp"
 #include "windows/frame_timer.hpp"
@@ -97,8 +97,9 @@ class WindowsConsole::Session final : private RoomWaitHook {
   SMALL_RECT window_{};
   int framesSinceWindowRead_ = 0;
   bool repaintAll_ = true;
-  bool presentedOnce_ = false;
-  ScreenBuffer presented_;
+  // What the game's buffer shows, and the runs of the last frame that changed it.
+  ShownCells shown_;
+  std::vector<CellSpan> spans_;
   std::vector<std::string> keys_;
   std::array<INPUT_RECORD, kRecordsPerRead> records_{};
 };
@@ -153,17 +154,15 @@ void WindowsConsole::Session::present(const ScreenBuffer& screen) {
   // and each look costs a round trip to the console host.
   if (++framesSinceWindowRead_ >= kWindowReadFrames) adoptWindow();
   if (!isPlayable(windowSize())) waitForRoom();
-  if (!repaintAll_ && presentedOnce_ && screen.hasSameCells(presented_)) return;
+  takeChangedSpans(shown_, screen, spans_);
   if (repaintAll_) {
     clearBuffer();
     // Every row in full: nothing of what the buffer showed before may remain.
     for (int row = 1; row <= kScreenRows; ++row) writeSpan(screen, CellSpan{row, 1, kScreenColumns});
     repaintAll_ = false;
-  } else {
-    for (const CellSpan& span : findChangedSpans(presented_, screen)) writeSpan(screen, span);
+    return;
   }
-  presented_ = screen;
-  presentedOnce_ = true;
+  for (const CellSpan& span : spans_) writeSpan(screen, span);
 }
 
 void WindowsConsole::Session::writeSpan(const ScreenBuffer& screen, const CellSpan& span) {
