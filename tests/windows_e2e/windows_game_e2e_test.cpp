@@ -177,8 +177,10 @@ CommandLineAnswer answerOf(TerminalSetup setup) {
 }
 
 TEST(WindowsGameE2eTest, AnswersTheCommandLineAsTheTerminalBuildDoes) {
+  // An argument beyond ASCII comes back whole only with UTF-8 as the exe's code page (its
+  // manifest's), not as '--gr??e'.
   const std::vector<std::vector<std::string>> argumentLists = {
-      {"--help"}, {"-h"}, {"--version"}, {"--colour"}, {"extra"}, {"--help", "--version"}};
+      {"--help"}, {"-h"}, {"--version"}, {"--colour"}, {"extra"}, {"--help", "--version"}, {"--grüße"}};
   for (const std::vector<std::string>& arguments : argumentLists) {
     SCOPED_TRACE(arguments.front() + (arguments.size() > 1 ? " ..." : ""));
     TerminalSetup native;
