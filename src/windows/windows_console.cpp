@@ -121,13 +121,13 @@ void WindowsConsole::Session::takeOver() {
   if (SetConsoleActiveScreenBuffer(buffer_.handle) == FALSE) {
     throw std::runtime_error("the console refused to show the game's screen buffer");
   }
-  const CONSOLE_CURSOR_INFO hidden{1, FALSE};
+  // Hidden at a size every console host honours: wine's ignores a hidden cursor of size 1 and
+  // shows it blinking in the top left cell.
+  const CONSOLE_CURSOR_INFO hidden{25, FALSE};
   SetConsoleCursorInfo(buffer_.handle, &hidden);
   // Keys as they are pressed, no echo, no mouse, no selection with the mouse (which would
   // freeze the game); Ctrl+C stays a control event; window size changes come as records.
   SetConsoleMode(saved_.input(), ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
-  SetConsoleCP(CP_UTF8);
-  SetConsoleOutputCP(CP_UTF8);
   SetConsoleTitleW(std::wstring(kTitle).c_str());
 }
 
@@ -191,7 +191,7 @@ void WindowsConsole::Session::clearBuffer() {
 
 // No frame passes while the window is too small; control events are still answered meanwhile.
 void WindowsConsole::Session::waitForRoom() {
-  zarnovik::waitForRoom(*this);
+  zarnovik::waitForRoom(*this, "window");
   repaintAll_ = true;
 }
 

@@ -284,7 +284,7 @@ constexpr std::wstring_view kMarker = L"the key driver's own screen";
 
 ConsoleState readConsoleState() {
   ConsoleState state;
-  std::vector<wchar_t> title(1024, L'\0');
+  std::vector<wchar_t> title(32 * 1024, L'\0');
   state.title.assign(title.data(), GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size())));
   GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &state.inputMode);
   GetConsoleCursorInfo(GetStdHandle(STD_OUTPUT_HANDLE), &state.cursor);
@@ -297,7 +297,8 @@ ConsoleState readConsoleState() {
 // A state of the console that the game changes everywhere, so that putting back anything
 // else would show.
 void prepareConsole() {
-  SetConsoleTitleW(L"key driver");
+  // Longer than the 1,023 characters a title buffer is often made for.
+  SetConsoleTitleW((L"key driver " + std::wstring(2000, L'z')).c_str());
   const CONSOLE_CURSOR_INFO cursor{50, TRUE};
   SetConsoleCursorInfo(GetStdHandle(STD_OUTPUT_HANDLE), &cursor);
   SetConsoleCP(850);
@@ -523,7 +524,7 @@ void resizeWindow(const wchar_t* path, const ConsoleState& before) {
     const SMALL_RECT small{0, 0, kSmallColumns - 1, kSmallRows - 1};
     SetConsoleWindowInfo(shown, TRUE, &small);
     SetConsoleScreenBufferSize(shown, COORD{kSmallColumns, kSmallRows});
-    const std::string notice = zarnovik::sizeNoticeLines(kSmallColumns, kSmallRows, 80, 24).front();
+    const std::string notice = zarnovik::sizeNoticeLines(kSmallColumns, kSmallRows, 80, 24, "window").front();
     const std::wstring firstLine(notice.begin(), notice.end());
     if (!waitForScreen([&](const Screen& screen) { return screen[0].starts_with(firstLine); })) {
       fail("no size notice in a window of 60 x 20");
