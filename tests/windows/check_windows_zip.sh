@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Windows zip with cpack into a temporary folder and checks what a player gets: the
-# exe, LICENSE.txt and README.txt in one folder named after the zip, the README with Windows
-# line ends so that Notepad shows it, and an exe that imports only KnownDLLs (a static
+# exe, LICENSE.txt and README.txt in one folder named after the zip, both texts with Windows
+# line ends so that Notepad shows them, and an exe that imports only KnownDLLs (a static
 # build: none of mingw's libstdc++, libgcc or winpthread DLLs) and tells its version under wine.
 # Arguments: the build's CPackConfig.cmake, the project version, the wine emulator script and
 # its prefix.
@@ -60,8 +60,12 @@ done
 grep -aq '<activeCodePage[^>]*>UTF-8</activeCodePage>' "$exe" || fail "the exe's manifest does not ask for UTF-8"
 [ "$(grep -ao '<supportedOS Id=' "$exe" | wc -l)" -eq 4 ] || fail "the exe's manifest does not name Windows 7, 8, 8.1 and 10"
 
-grep -q $'\r$' "$work/unpacked/$name/README.txt" || fail "README.txt has no Windows line ends"
-cmp -s "$work/unpacked/$name/LICENSE.txt" "$(dirname "$0")/../../LICENSE" || fail "LICENSE.txt is not the licence"
+# Both texts with Windows' line ends on every line, and the same words as the tree's.
+for text in "LICENSE.txt LICENSE" "README.txt doc/windows/README.txt"; do
+  shipped=$work/unpacked/$name/${text%% *}
+  if grep -q $'[^\r]$\|^$' "$shipped"; then fail "${text%% *} has lines without Windows line ends"; fi
+  tr -d '\r' <"$shipped" | cmp -s - "$(dirname "$0")/../../${text#* }" || fail "${text%% *} is not ${text#* }"
+done
 
 answer=$("$emulator" "$prefix" "$exe" --version 2>&1) || fail "the exe from the zip did not run: $answer"
 [ "$answer" = "zarnovik $version" ] || fail "the exe from the zip says '$answer', not 'zarnovik $version'"
