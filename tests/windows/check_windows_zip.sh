@@ -42,6 +42,7 @@ if x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug_'; then fail "the exe
 # Windows 7, as README.txt says, and no later: the sources see Windows 7's API only.
 subsystem=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/^MajorSubsystemVersion/ {major=$2} /^MinorSubsystemVersion/ {minor=$2} END {print major "." minor}')
 [ "$subsystem" = "6.1" ] || fail "the exe's header claims Windows $subsystem, not 6.1 (Windows 7)"
+grep -q "Windows 7 and later" "$work/unpacked/$name/README.txt" || fail "README.txt does not say Windows 7 and later"
 
 # What Explorer, File Properties and Windows read from the exe: an icon, version information
 # with the project's version, and the manifest (Windows 7 to 11, UTF-8 as the code page).
