@@ -238,7 +238,7 @@ void TerminalConsole::Session::adoptTerminalSize() {
 // No frame passes while the terminal is too small; signals are still answered meanwhile, and a
 // new size arrives with SIGWINCH.
 void TerminalConsole::Session::waitForRoom() {
-  zarnovik::waitForRoom(*this);
+  zarnovik::waitForRoom(*this, "terminal");
   shown_ = ShownTerminal{};
 }
 
