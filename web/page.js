@@ -64,6 +64,7 @@
   const help = document.getElementById("help");
   const announcer = document.getElementById("announcer");
   const fullScreenButton = document.getElementById("fullscreen");
+  const describeButton = document.getElementById("describe");
   const context = canvas.getContext("2d", { alpha: false });
 
   // The module compiles while the rest of the page starts (web/start.js began it, unless it
@@ -287,59 +288,88 @@
     element.style.height = `${height}px`;
   }
 
-  // ---- What a screen reader hears: the words on the screen, the title and the prompts and
-  // the level's end at once, the status line's figures at most every few seconds.
+  // ---- What a screen reader hears (web/spoken_screen.js has the words): the title, the
+  // prompts, a level's start and its callout at once; after a player's turn, once the keys
+  // have paused, where the Q stands and what is near; in Waiting, where turns run by
+  // themselves, that at a calm rate. A new sentence replaces the region's last, and one not
+  // yet said when a newer turn comes is never said.
 
-  const STATUS_PAUSE_MS = 3000;
-  const STATUS_WORDS = /Energy|Safe Teleports/;
-  let announcedEvents = "";
-  let announcedStatus = "";
-  let statusAnnouncedAt = -Infinity;
-  let statusTimer = 0;
+  const spoken = self.zarnovikSpokenScreen;
+  const SETTLE_MS = 150;
+  const CALM_MS = 3000;
+  // What was said last: the words outside the board, whether a level is in play (a board
+  // without a callout has been described), the chasers and status line last told.
+  const heard = { words: [], inPlay: false, callout: null, told: null };
+  let saidAt = -Infinity;
+  let keysSinceFrame = 0;
+  let turnTimer = 0;
 
-  // The runs of words on each row. The board's pieces are capitals, which may stand beside
-  // each other ("KH") and beside a word ("M K AIEEEEEE!?"); whatever the game says has a small
-  // letter or a "!" in it. Walls and the callout's arrows are no words.
-  function screenTexts() {
-    const texts = [];
-    for (let row = 0; row < ROWS; ++row) {
-      const line = String.fromCharCode(...shownCharacters.subarray(row * COLUMNS, (row + 1) * COLUMNS));
-      for (const match of line.matchAll(/[A-Za-z0-9=!?.,]+(?: +[A-Za-z0-9=!?.,]+)*/g)) {
-        const text = match[0].replace(/ +/g, " ").replace(/^(?:[A-Z]+ )+/, "").replace(/(?: [A-Z]+)+$/, "");
-        if (/[a-z!]/.test(text)) texts.push(text);
-      }
-    }
-    return texts;
+  function shownRows() {
+    return Array.from({ length: ROWS }, (_, row) => String.fromCharCode(...shownCharacters.subarray(row * COLUMNS, (row + 1) * COLUMNS)));
   }
 
+  // Called on every frame that changed the canvas.
   function announceScreen() {
-    const texts = screenTexts();
-    const events = texts.filter((text) => !STATUS_WORDS.test(text)).join(". ");
-    if (events && events !== announcedEvents) {
-      const status = statusOf(texts);
-      say(status ? `${events}. ${status}` : events);
-      announcedStatus = status;
-      statusAnnouncedAt = performance.now();
-    } else if (statusOf(texts) !== announcedStatus && !statusTimer) {
-      statusTimer = setTimeout(announceStatus, Math.max(0, statusAnnouncedAt + STATUS_PAUSE_MS - performance.now()));
+    const byKey = keysSinceFrame > 0;
+    keysSinceFrame = 0;
+    const rows = shownRows();
+    const board = spoken.readBoard(rows);
+    // Words said already are not said again: the title's, when the end prompt comes below it.
+    const words = spoken.readScreenWords(rows);
+    const newWords = words.filter((text) => !heard.words.includes(text)).join(". ");
+    heard.words = words;
+    if (!board) {
+      heard.inPlay = false;
+      heard.callout = null;
+      if (newWords) sayNow(newWords);
+    } else if (newWords) {
+      // The end prompt below the board, which stays as it was.
+      sayNow(newWords);
+    } else if (board.callout) {
+      heard.inPlay = false;
+      if (board.callout !== heard.callout) sayNow(board.callout);
+      heard.callout = board.callout;
+    } else if (!heard.inPlay) {
+      heard.inPlay = true;
+      heard.callout = null;
+      sayNow(spoken.describeLevelStart(board));
+      tell(board);
+    } else if (byKey) {
+      clearTimeout(turnTimer);
+      turnTimer = setTimeout(describeTurn, SETTLE_MS);
+    } else if (!turnTimer) {
+      turnTimer = setTimeout(describeTurn, Math.max(SETTLE_MS, saidAt + CALM_MS - performance.now()));
     }
-    announcedEvents = events;
   }
 
-  const statusOf = (texts) => texts.filter((text) => STATUS_WORDS.test(text)).join(", ");
+  function describeTurn() {
+    turnTimer = 0;
+    const board = spoken.readBoard(shownRows());
+    if (!board || board.callout || !heard.inPlay) return;
+    say(spoken.describeTurn(board, heard.told));
+    tell(board);
+  }
 
-  // The status line as it stands by the end of the pause, if it still differs.
-  function announceStatus() {
-    statusTimer = 0;
-    const status = statusOf(screenTexts());
-    if (status === announcedStatus) return;
-    say(status);
-    announcedStatus = status;
-    statusAnnouncedAt = performance.now();
+  function tell(board) {
+    heard.told = { chasers: board.chasers.length, status: board.status };
+  }
+
+  // The whole board, or the screen's words, on demand: no key reaches the game.
+  function describeScreen() {
+    const rows = shownRows();
+    const board = spoken.readBoard(rows);
+    sayNow(board ? spoken.describeBoard(board) : spoken.readScreenWords(rows).join(". ") || "The screen is blank.");
+  }
+
+  function sayNow(text) {
+    clearTimeout(turnTimer);
+    turnTimer = 0;
+    say(text);
   }
 
   function say(text) {
     announcer.textContent = text;
+    saidAt = performance.now();
   }
 
   // ---- Runs: each one its own module instance, keys and frame count.
@@ -352,7 +382,7 @@
     run = thisRun;
     firstRun = firstRun || thisRun;
     showNotice("");
-    announcedEvents = "";
+    heard.words = [];
     createZarnovik({
       instantiateWasm(imports, receive) {
         wasmModule
@@ -391,8 +421,8 @@
       programEnded(status) {
         thisRun.status = status;
         clearPromptRow();
+        // The notice is a live region of its own: the sentence is heard from there, once.
         showNotice(status === 0 ? "Game over — press a key or tap to play again" : "The game stopped on an error — press a key or tap to play again");
-        say(notice.textContent);
       },
     });
   }
@@ -418,6 +448,7 @@
       startRun();
     } else if (run.keys.length < KEY_LIMIT) {
       run.keys.push(keyText);
+      ++keysSinceFrame;
     }
   }
 
@@ -427,7 +458,15 @@
 
   const isControl = (target) => target instanceof Element && target.closest("button, summary, a") !== null;
 
+  // A key the game has no use for: the browsers leave F2 unused.
+  const DESCRIBE_KEY = "F2";
+
   document.addEventListener("keydown", (event) => {
+    if (event.key === DESCRIBE_KEY && !event.ctrlKey && !event.metaKey && !event.altKey) {
+      event.preventDefault();
+      describeScreen();
+      return;
+    }
     // Enter and Space on a focused button or the help's summary press that, as anywhere else.
     if ((event.key === "Enter" || event.key === " ") && isControl(event.target)) return;
     const keyText = keyTextOfEvent(event);
@@ -463,6 +502,8 @@
   document.addEventListener("click", (event) => {
     if (!isControl(event.target)) canvas.focus({ preventScroll: true });
   });
+
+  describeButton.addEventListener("click", describeScreen);
 
   if (document.fullscreenEnabled) {
     fullScreenButton.hidden = false;

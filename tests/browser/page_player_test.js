@@ -198,7 +198,7 @@ describe("a screen reader", () => {
       );
     });
     await startGame(page);
-    await page.waitForFunction(() => /Energy = *\d+.*Safe Teleports = *\d+/.test(document.getElementById("announcer").textContent));
+    await page.waitForFunction(() => /Energy \d+, safe teleports \d+/.test(document.getElementById("announcer").textContent));
     const waitStart = Date.now();
     await page.keyboard.press("0");
     await page.waitForFunction(() => /AIEEEEEE!\?|Yahoo!/.test(document.getElementById("announcer").textContent), null, { timeout: 30000 });
@@ -209,8 +209,135 @@ describe("a screen reader", () => {
     await page.keyboard.press("Escape");
     await page.waitForFunction(() => /Press any key to continue/.test(document.getElementById("announcer").textContent));
     await page.keyboard.press("y");
-    await page.waitForFunction((sentence) => document.getElementById("announcer").textContent === sentence, END_SENTENCE);
-    assert.equal(await said(), END_SENTENCE);
+    // Each sentence in one live region: the end's in the notice (role=status) alone.
+    await page.waitForFunction((sentence) => document.getElementById("notice").textContent === sentence, END_SENTENCE);
+    assert.notEqual(await said(), END_SENTENCE);
+    assert.ok(!(await page.evaluate(() => window.announcements)).includes(END_SENTENCE));
+  });
+});
+
+// A page that records every change of every live region on it from the start, as
+// window.heard: { region, text, at }, and the time of the last key pressed, as window.keyAt.
+const newListenedPage = () =>
+  newGamePage({ prepare: (opening) => opening.addInitScript(listenToLiveRegions) });
+
+function listenToLiveRegions() {
+  document.addEventListener("DOMContentLoaded", () => {
+    window.heard = [];
+    for (const region of document.querySelectorAll("[aria-live], [role=status], [role=alert]")) {
+      new MutationObserver(() => window.heard.push({ region: region.id, text: region.textContent, at: performance.now() })).observe(region, {
+        childList: true,
+        characterData: true,
+        subtree: true,
+      });
+    }
+    document.addEventListener("keydown", () => (window.keyAt = performance.now()), true);
+  });
+}
+
+const heardSince = (page, count) => page.evaluate((from) => window.heard.slice(from), count);
+
+async function hearNext(page, count, pattern, timeout = 5000) {
+  await page.waitForFunction(
+    ([from, source]) => window.heard.slice(from).some(({ text }) => new RegExp(source).test(text)),
+    [count, pattern.source],
+    { timeout, polling: 20 },
+  );
+  return (await heardSince(page, count)).find(({ text }) => pattern.test(text));
+}
+
+// What a player hears after a turn, read back: the Q's place, the pieces around by
+// direction, the nearest chasers by their offsets.
+const DIRECTIONS = {
+  up: [-1, 0], "up right": [-1, 1], right: [0, 1], "down right": [1, 1],
+  down: [1, 0], "down left": [1, -1], left: [0, -1], "up left": [-1, -1],
+};
+const MOVES = { 8: [-1, 0], 9: [-1, 1], 6: [0, 1], 3: [1, 1], 2: [1, 0], 1: [1, -1], 4: [0, -1], 7: [-1, -1], 5: [0, 0] };
+
+function understand(words) {
+  const [, column, row] = words.match(/Q at column (\d+), row (\d+)/).map(Number);
+  const blocked = new Set();
+  const around = words.match(/Around: ([^.]*)\./);
+  for (const item of around ? around[1].split(", ") : []) blocked.add(item.replace(/ (wall|wreck|[MSKH])$/, ""));
+  const chasers = [];
+  const nearest = words.match(/Nearest: ([^.]*)\./);
+  for (const item of nearest ? nearest[1].split("; ") : []) {
+    const place = { row, column };
+    for (const [, steps, way] of item.matchAll(/(\d+) (up|down|left|right)/g)) {
+      if (way === "up" || way === "down") place.row += (way === "up" ? -1 : 1) * Number(steps);
+      else place.column += (way === "left" ? -1 : 1) * Number(steps);
+    }
+    chasers.push(place);
+  }
+  return { row, column, blocked, chasers };
+}
+
+// The move that keeps the nearest chaser furthest once every chaser has stepped toward the
+// Q; a teleport when every move is caught.
+function chooseMove({ row, column, blocked, chasers }) {
+  let best = { key: "*", room: 0 };
+  for (const [key, [rowStep, columnStep]] of Object.entries(MOVES)) {
+    const direction = Object.keys(DIRECTIONS).find((name) => DIRECTIONS[name][0] === rowStep && DIRECTIONS[name][1] === columnStep);
+    if (direction && blocked.has(direction)) continue;
+    const to = { row: row + rowStep, column: column + columnStep };
+    const room = Math.min(99, ...chasers.map((chaser) => Math.max(Math.abs(chaser.row - to.row), Math.abs(chaser.column - to.column)) - 1));
+    if (room > best.room) best = { key, room, to };
+  }
+  return best;
+}
+
+describe("a blind player", () => {
+  it("plays level 1 to its end hearing only the live regions, the game's start within 1 s", async () => {
+    const page = await newListenedPage();
+    await hearNext(page, 0, /Hit Any Key/);
+    let count = (await heardSince(page, 0)).length;
+    await page.keyboard.press("x");
+    const start = await hearNext(page, count, /chasers\. Q at/);
+    assert.equal(start.region, "announcer");
+    assert.ok(start.at - (await page.evaluate(() => window.keyAt)) <= 1000, "the level's start heard within 1 s of the key");
+    assert.match(start.text, /^10 chasers\. Q at column \d+, row \d+\. .*Energy 0, safe teleports 0\.$/);
+    let words = start.text;
+    let turns = 0;
+    let moved = 0;
+    for (; turns <= 60; ++turns) {
+      const seen = understand(words);
+      // Past 60 turns the level is left to end by itself, which is quicker.
+      const move = turns < 60 ? chooseMove(seen) : { key: "0" };
+      count = (await heardSince(page, 0)).length;
+      await page.keyboard.press(move.key);
+      const next = move.key === "0" ? await hearNext(page, count, /AIEEEEEE|Yahoo/, 30000) : await hearNext(page, count, /Q at column|AIEEEEEE|Yahoo/);
+      if (/AIEEEEEE!\? Caught\.|Yahoo! Level cleared\./.test(next.text)) break;
+      words = next.text;
+      if (move.to) {
+        const after = understand(words);
+        assert.deepEqual([after.row, after.column], [move.to.row, move.to.column], `${move.key} from ${seen.row}, ${seen.column}: ${words}`);
+        ++moved;
+      }
+    }
+    assert.ok(turns <= 60, "the level ended");
+    assert.ok(moved > 0, "the player moved as the words said");
+    // The callout once over its two seconds' hold, then the title or the next level.
+    await hearNext(page, count, /Hit Any Key|chasers\. Q at/, 5000);
+    const callouts = (await heardSince(page, count)).filter(({ text }) => /AIEEEEEE|Yahoo/.test(text));
+    assert.equal(callouts.length, 1, JSON.stringify(callouts));
+  });
+
+  it("hears the whole board on F2 and on the Describe button, and no turn passes", async () => {
+    const page = await newListenedPage();
+    await hearNext(page, 0, /Hit Any Key/);
+    await page.keyboard.press("F2");
+    await hearNext(page, 0, /Zarnovik\. Hit Any Key/);
+    await page.keyboard.press("x");
+    const start = understand((await hearNext(page, 0, /chasers\. Q at/)).text);
+    const before = await readScreen(page);
+    for (const ask of [() => page.keyboard.press("F2"), () => page.getByRole("button", { name: "Describe the board" }).click()]) {
+      const count = (await heardSince(page, 0)).length;
+      await ask();
+      const { text } = await hearNext(page, count, /The board is 78 columns by 21 rows/);
+      assert.match(text, new RegExp(`Q at column ${start.column}, row ${start.row}; walls ${start.row} up, ${22 - start.row} down, ${start.column} left, ${79 - start.column} right\\. 10 chasers: `));
+    }
+    assert.equal(await page.evaluate(() => window.zarnovik.waitingKeys()), 0);
+    assert.deepEqual(await readScreen(page), before, "no turn passed");
   });
 });
 
