@@ -16,7 +16,8 @@
   const KEY_LIMIT = 15;
   const BLANK = 32;
 
-  // The 16 colours of a PC's text screen, in the game's order (1 blue, 4 red, 6 brown).
+  // The 16 colours of a PC's text screen, in the game's order (1 blue, 4 red, 6 brown): those of
+  // src/console/palette_rgb.hpp, which tests/browser/page_test.js holds this table to.
   const PALETTE = [
     "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",

@@ -43,7 +43,17 @@ function pathSegments(target) {
   return segments.filter((segment) => segment !== "");
 }
 
+// RFC 9112 (3.2): a request with more than one Host field is answered 400. Node keeps only the
+// first, so the raw list (name, value, name, value, ...) is counted.
+function countHostFields(request) {
+  const raw = request.rawHeaders || [];
+  let count = 0;
+  for (let at = 0; at < raw.length; at += 2) if (raw[at].toLowerCase() === "host") ++count;
+  return count;
+}
+
 function planResponse(request, port) {
+  if (countHostFields(request) > 1) return refuse(400, "One Host header, not more\n");
   if (!isOwnHost(request.headers.host, port)) {
     return request.headers.host === undefined
       ? refuse(400, "A Host header is required\n")

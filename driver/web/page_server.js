@@ -36,8 +36,11 @@ const SECURITY_HEADERS = {
   // the browser must not hand them to it.
   "Cross-Origin-Resource-Policy": "same-origin",
 };
-// Slow clients are cut off well before they could hold the server's sockets for long.
-const DEFAULT_LIMITS = { headersTimeoutMs: 10_000, requestTimeoutMs: 20_000 };
+// Slow clients are cut off well before they could hold the server's sockets for long: headers
+// unfinished after headersTimeoutMs (a request line with no end) are answered 408, a request
+// unfinished after requestTimeoutMs too, and a connection that neither sends nor takes a byte for
+// idleTimeoutMs (one that never sent anything, or never reads its answer) is closed.
+const DEFAULT_LIMITS = { headersTimeoutMs: 10_000, requestTimeoutMs: 20_000, idleTimeoutMs: 20_000 };
 
 function answer(response, status, text, extraHeaders = {}) {
   response.writeHead(status, {
@@ -109,14 +112,22 @@ function handle(folder, request, response) {
   });
 }
 
-// Resolves to { url, close } once the server listens. limits: headersTimeoutMs, requestTimeoutMs.
+// Resolves to { url, close } once the server listens. limits: any of DEFAULT_LIMITS.
 async function startPageServer(folderPath, port = 0, limits = {}) {
-  const { headersTimeoutMs, requestTimeoutMs } = { ...DEFAULT_LIMITS, ...limits };
+  const { headersTimeoutMs, requestTimeoutMs, idleTimeoutMs } = { ...DEFAULT_LIMITS, ...limits };
   const folder = await openFolder(folderPath);
   const server = http.createServer(
-    { headersTimeout: headersTimeoutMs, requestTimeout: requestTimeoutMs, connectionsCheckingInterval: 250 },
+    {
+      headersTimeout: headersTimeoutMs,
+      requestTimeout: requestTimeoutMs,
+      keepAliveTimeout: idleTimeoutMs,
+      connectionsCheckingInterval: 250,
+    },
     (request, response) => handle(folder, request, response),
   );
+  // Node's own checks above watch a request once it has begun, and the time between two; this
+  // one watches the socket, also before its first byte.
+  server.setTimeout(idleTimeoutMs, (socket) => socket.destroy());
   await new Promise((resolve, reject) => {
     server.once("error", reject);
     server.listen(port, HOST, resolve);
@@ -134,7 +145,7 @@ async function startPageServer(folderPath, port = 0, limits = {}) {
   };
 }
 
-module.exports = { startPageServer, SECURITY_HEADERS };
+module.exports = { startPageServer, SECURITY_HEADERS, DEFAULT_LIMITS };
 
 if (require.main === module) {
   const [folder, portArgument] = process.argv.slice(2);

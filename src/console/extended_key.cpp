@@ -15,6 +15,21 @@ std::uint8_t functionKeyCode(int number) {
   return static_cast<std::uint8_t>(key < 10 ? kFirstTen[index] + key : kElevenTwelve[index] + key - 10);
 }
 
+std::uint8_t altDigitRowCode(char key) {
+  if (key >= '1' && key <= '9')
+    return static_cast<std::uint8_t>(static_cast<int>(ExtendedKey::Alt1) + key - '1');
+  switch (key) {
+    case '0':
+      return static_cast<std::uint8_t>(ExtendedKey::Alt0);
+    case '-':
+      return static_cast<std::uint8_t>(ExtendedKey::AltMinus);
+    case '=':
+      return static_cast<std::uint8_t>(ExtendedKey::AltEquals);
+    default:
+      return static_cast<std::uint8_t>(ExtendedKey::Unknown);
+  }
+}
+
 std::string extendedKeyText(std::uint8_t code) {
   return std::string{'\0', static_cast<char>(code)};
 }

@@ -8,11 +8,10 @@
 
 #include "console/grid.hpp"
 #include "console/position.hpp"
+#include "console/screen_size.hpp"
 
 namespace zarnovik {
 
-inline constexpr int kScreenRows = 25;
-inline constexpr int kScreenColumns = 80;
 inline constexpr int kStartColor = 7;
 
 struct Cell {

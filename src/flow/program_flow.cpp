@@ -1,5 +1,6 @@
 #include "flow/program_flow.hpp"
 
+#include "console/extended_key.hpp"
 #include "core/board.hpp"
 #include "rules/chaser_advance.hpp"
 #include "rules/collisions.hpp"
@@ -10,10 +11,6 @@
 #include "screens/title_screen.hpp"
 
 namespace zarnovik {
-
-bool isEsc(const std::string& key) {
-  return key.size() == 1 && key[0] == '\x1b';
-}
 
 void startUp(GameState& state, Console& console) {
   console.randomizeFromClock();

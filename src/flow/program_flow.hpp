@@ -12,9 +12,6 @@ namespace zarnovik {
 inline constexpr int kFramesPerSecond = 30;
 inline constexpr int kHoldFrames = 60;
 
-// Exactly one character, code 27. A two-character key text is never Esc.
-bool isEsc(const std::string& key);
-
 // The whole program: start-up, then titles, games and levels until Esc. Ends only through
 // Console::endProgram, which throws ProgramEnd.
 [[noreturn]] void runGame(GameState& state, Console& console);

@@ -1,5 +1,6 @@
 // The colour indices the screens draw in, named as the console's 16-colour palette shows them.
-// Only foregrounds: the screens never set a background.
+// Only foregrounds: the screens never set a background. Their red, green and blue, which the
+// backends need and the screens do not, are in console/palette_rgb.hpp.
 #pragma once
 
 namespace zarnovik {

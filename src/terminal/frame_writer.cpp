@@ -8,23 +8,12 @@ namespace zarnovik {
 
 namespace {
 
-constexpr int kNoRow = 0;
-constexpr int kShortRowScreenRows = 24;  // the one height that leaves a screen row out
 constexpr char kUnprintableStandIn = '?';
 
 // A blank shows only the black background, whatever colour it was written in.
 bool looksSame(const Cell& shown, const Cell& next, bool hasColors) {
   if (shown.character != next.character) return false;
   return next.character == ' ' || !hasColors || shown.foreground == next.foreground;
-}
-
-// The terminal row a screen row is shown on, or kNoRow.
-int terminalRowOf(int screenRow, int terminalRows) {
-  if (terminalRows == kShortRowScreenRows) {
-    if (screenRow == kScreenRows) return kShortRowScreenRows;
-    return screenRow == kShortRowScreenRows ? kNoRow : screenRow;
-  }
-  return screenRow <= terminalRows ? screenRow : kNoRow;
 }
 
 // Which of the changed cells a pass over the screen paints. On 8 colours only a reset ends
@@ -144,8 +133,9 @@ void paintRow(FramePainter& painter, ShownTerminal& shown, const ScreenBuffer& n
 void paintChanges(FramePainter& painter, ShownTerminal& shown, const ScreenBuffer& next, int terminalRows,
                   Pass pass) {
   for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
-    const int terminalRow = terminalRowOf(screenRow, terminalRows);
-    if (terminalRow == kNoRow) continue;
+    const auto shownRow = deviceRowOf(screenRow, terminalRows);
+    if (!shownRow) continue;
+    const int terminalRow = *shownRow;
     // Where writing the last cell would scroll the screen, it is left alone.
     const bool skipLastCell = painter.caps().wrapsAtOnce && terminalRow == terminalRows;
     paintRow(painter, shown, next, screenRow, terminalRow, skipLastCell, pass);

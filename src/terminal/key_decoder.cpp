@@ -36,14 +36,9 @@ std::uint8_t altKeyCode(std::uint8_t c) {
       if (at != std::string_view::npos) return static_cast<std::uint8_t>(kRowStarts[row] + at);
     }
   }
-  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
+  const std::uint8_t digitRow = altDigitRowCode(static_cast<char>(c));
+  if (digitRow != code(ExtendedKey::Unknown)) return digitRow;
   switch (c) {
-    case '0':
-      return 129;
-    case '-':
-      return 130;
-    case '=':
-      return 131;
     case '\t':
       return code(ExtendedKey::AltTab);
     case '\b':

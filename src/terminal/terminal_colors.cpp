@@ -10,11 +10,6 @@ namespace {
 // yellow (shown as brown on a 16-colour palette), white (light grey).
 constexpr std::array<int, 8> kAnsiBase{0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr std::array<std::uint32_t, 16> kRgb{
-    0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
-    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
-};
-
 constexpr int kDirectColors = 1 << 24;
 
 }  // namespace
@@ -41,10 +36,6 @@ TerminalColor mapColor(int index, ColorDepth depth) {
       return {static_cast<int>(rgbOf(clipped)), false};
   }
   return {};
-}
-
-std::uint32_t rgbOf(int index) {
-  return kRgb[static_cast<unsigned>(index & 15)];
 }
 
 }  // namespace zarnovik

@@ -3,7 +3,7 @@
 // terminfo can report. The capability table keeps the result; the frame writer sends it.
 #pragma once
 
-#include <cstdint>
+#include "console/palette_rgb.hpp"
 
 namespace zarnovik {
 
@@ -28,8 +28,5 @@ ColorDepth findColorDepth(int colors, bool hasRgb);
 
 // The index is taken modulo 16.
 TerminalColor mapColor(int index, ColorDepth depth);
-
-// The colour as r<<16|g<<8|b, as the web page paints it.
-std::uint32_t rgbOf(int index);
 
 }  // namespace zarnovik

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "console/program_end.hpp"
-#include "console/size_notice.hpp"
+#include "console/random_source.hpp"
+#include "console/room_wait.hpp"
 #include "terminal/frame_writer.hpp"
 #include "terminal/terminal_capabilities.hpp"
 #include "terminal/terminal_input.hpp"
@@ -26,12 +27,9 @@ namespace zarnovik {
 
 namespace {
 
-// How often the size notice looks at the terminal when no signal wakes it.
-constexpr std::chrono::milliseconds kNoticePoll{100};
 // How long the way out waits for a terminal that does not read to take the bytes that give
 // it back. A terminating signal ends the game within a second whatever the terminal does.
 constexpr std::chrono::milliseconds kGiveBackWait{400};
-constexpr std::string_view kEscKey = "\x1b";
 
 void requireTerminal() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
@@ -57,7 +55,7 @@ timespec toTimespec(Clock::time_point time) {
 
 }  // namespace
 
-class TerminalConsole::Session {
+class TerminalConsole::Session final : private RoomWaitHook {
  public:
   Session();
   ~Session();
@@ -77,7 +75,9 @@ class TerminalConsole::Session {
   void suspend();
   void adoptTerminalSize();
   void waitForRoom();
-  void drawSizeNotice();
+  DeviceSize readRoomSize() override { return size_; }
+  void drawRoomNotice(const std::vector<std::string>& lines) override;
+  void pollRoomKeys(std::chrono::milliseconds wait, std::vector<std::string>& keys) override;
   void parkCursor(std::string& bytes);
 
   // Declared first, so the handlers are there before the terminal is taken over and are put
@@ -89,7 +89,7 @@ class TerminalConsole::Session {
   TerminalInput input_{STDIN_FILENO, TerminalInput::escapeDelayFromEnvironment()};
   std::vector<std::string> decoded_;
   ShownTerminal shown_;
-  TerminalSize size_ = readTerminalSize(STDOUT_FILENO).value_or(kSmallestPlayableSize);
+  DeviceSize size_ = readTerminalSize(STDOUT_FILENO).value_or(kSmallestPlayableSize);
 };
 
 TerminalConsole::Session::Session() : capabilities_(TerminalCapabilities::load(terminalType())) {
@@ -192,35 +192,28 @@ void TerminalConsole::Session::adoptTerminalSize() {
   shown_ = ShownTerminal{};
 }
 
-// No frame passes while the terminal is too small: the game stays inside this call, keys
-// typed meanwhile are dropped, and signals are still answered. Esc quits here as it does at
-// any moment of the game, at once and with status 0: there is no room for the end prompt.
+// No frame passes while the terminal is too small; signals are still answered meanwhile, and a
+// new size arrives with SIGWINCH.
 void TerminalConsole::Session::waitForRoom() {
-  TerminalSize noticeSize{};
-  while (!isPlayable(size_)) {
-    if (noticeSize.rows != size_.rows || noticeSize.columns != size_.columns) {
-      drawSizeNotice();
-      noticeSize = size_;
-    }
-    output_.flush();
-    input_.waitForInput(kNoticePoll);
-    handleSignals();
-    decoded_.clear();
-    input_.read(decoded_);
-    if (std::find(decoded_.begin(), decoded_.end(), kEscKey) != decoded_.end()) throw ProgramEnd(0);
-  }
+  zarnovik::waitForRoom(*this);
   shown_ = ShownTerminal{};
 }
 
-void TerminalConsole::Session::drawSizeNotice() {
+void TerminalConsole::Session::drawRoomNotice(const std::vector<std::string>& lines) {
   std::string bytes = capabilities_.clearScreen;
   int row = 1;
-  for (const std::string& line : sizeNoticeLines(size_.columns, size_.rows, kSmallestPlayableSize.columns,
-                                                 kSmallestPlayableSize.rows)) {
+  for (const std::string& line : lines) {
     bytes += capabilities_.moveTo(row++, 1);
     bytes += line;
   }
   output_.send(bytes);
+}
+
+void TerminalConsole::Session::pollRoomKeys(std::chrono::milliseconds wait, std::vector<std::string>& keys) {
+  output_.flush();
+  input_.waitForInput(wait);
+  handleSignals();
+  input_.read(keys);
 }
 
 TerminalConsole::TerminalConsole() {
@@ -248,9 +241,9 @@ void TerminalConsole::sleepUntil(Clock::time_point wakeTime) {
 
 std::uint64_t TerminalConsole::clockSeed() {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<std::uint64_t>(
-             std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count()) ^
-         (static_cast<std::uint64_t>(getpid()) << 40U);
+  return clockSeedOf(
+      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count()),
+      static_cast<std::uint64_t>(getpid()));
 }
 
 }  // namespace zarnovik

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
+#include <cstdlib>
 
 namespace zarnovik {
 
@@ -18,6 +20,8 @@ static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 // How long the emergency exit waits in all for a terminal that does not take the reset bytes.
 constexpr int kEmergencyWriteMs = 500;
 constexpr int kEmergencyPollMs = 50;
+// Room for the fault handler's few calls on the stack of its own, with the kernel's frame.
+constexpr std::size_t kFaultStackBytes = 64 * 1024;
 
 bool endsWithStatus(int signal) {
   return std::find(kSignalsEndingWithStatus.begin(), kSignalsEndingWithStatus.end(), signal) !=
@@ -55,6 +59,12 @@ struct EmergencyExit {
 EmergencyExit emergency;
 std::atomic<bool> emergencyArmed{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+// Set by the first handler that gives the terminal back, so that a second one (the abort
+// after std::terminate has printed its message) does not erase what the first left on the
+// shell's screen.
+std::atomic<bool> givenBackInHandler{false};
+// The terminate handler that was there before: it prints why, then aborts.
+std::terminate_handler previousTerminateHandler = nullptr;
 
 // Async-signal-safe: write and poll only, and never longer than kEmergencyWriteMs.
 void writeResetText() {
@@ -75,18 +85,45 @@ void writeResetText() {
   }
 }
 
+// The shell's modes and the reset bytes, once, if the terminal is the game's. Async-signal-safe.
+void giveBackFromHandler() {
+  if (!emergencyArmed.load(std::memory_order_acquire)) return;
+  if (givenBackInHandler.exchange(true, std::memory_order_acq_rel)) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &emergency.shellModes);
+  writeResetText();
+}
+
 void noteSignal(int signal) {
   const int savedErrno = errno;
   const std::uint64_t bit = CaughtSignals::bitOf(signal);
   const std::uint64_t before = caughtBits.fetch_or(bit, std::memory_order_relaxed);
   const bool secondEnding = (bit & endingBits) != 0 && (before & endingBits) != 0;
   if (secondEnding && emergencyArmed.load(std::memory_order_acquire)) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &emergency.shellModes);
-    writeResetText();
+    giveBackFromHandler();
     if (endsByDefault(signal)) raiseWithDefaultAction(signal);
     _exit(128 + signal);
   }
   errno = savedErrno;
+}
+
+// A fault: the program cannot go on to a safe point. Once the default action is back, a fault
+// the processor raised strikes again as the handler returns, and one sent by kill is
+// delivered as the mask is lifted; either way the process ends by it.
+void endByFault(int signal) {
+  giveBackFromHandler();
+  raiseWithDefaultAction(signal);
+}
+
+// std::terminate: the terminal first, so that the message the previous handler prints (the
+// exception's what()) lands on the shell's screen, not on the alternate one the reset erases.
+[[noreturn]] void terminateWithTerminalBack() {
+  giveBackFromHandler();
+  if (previousTerminateHandler != nullptr) previousTerminateHandler();
+  std::abort();
+}
+
+bool isFault(int signal) {
+  return std::find(kFaultSignals.begin(), kFaultSignals.end(), signal) != kFaultSignals.end();
 }
 
 constexpr std::array<int, 3> kSessionSignals{SIGTSTP, SIGCONT, SIGWINCH};
@@ -112,25 +149,35 @@ int EndedBySignal::endProcess() const {
 }
 
 TerminalSignals::TerminalSignals() {
+  faultStack_ = std::make_unique<char[]>(kFaultStackBytes);
+  stack_t stack{};
+  stack.ss_sp = faultStack_.get();
+  stack.ss_size = kFaultStackBytes;
+  hasFaultStack_ = sigaltstack(&stack, &previousStack_) == 0;
   std::uint64_t ending = 0;
   for (int signal = 1; signal < static_cast<int>(saved_.size()); ++signal) {
-    const bool handled = endsProgram(signal) || std::find(kSessionSignals.begin(), kSessionSignals.end(),
-                                                          signal) != kSessionSignals.end();
+    const bool fault = isFault(signal);
+    const bool handled =
+        fault || endsProgram(signal) ||
+        std::find(kSessionSignals.begin(), kSessionSignals.end(), signal) != kSessionSignals.end();
     if (!handled) continue;
     Saved& saved = saved_[static_cast<std::size_t>(signal)];
     if (sigaction(signal, nullptr, &saved.previous) != 0) continue;
     if (saved.previous.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
-    action.sa_handler = noteSignal;
+    action.sa_handler = fault ? endByFault : noteSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
+    // A fault inside the fault handler itself ends the process by the default action.
+    action.sa_flags = fault ? static_cast<int>(SA_ONSTACK | SA_RESETHAND) : 0;
     saved.caught = sigaction(signal, &action, nullptr) == 0;
     if (saved.caught && endsProgram(signal)) ending |= CaughtSignals::bitOf(signal);
   }
   endingBits = ending;
+  previousTerminateHandler = std::set_terminate(terminateWithTerminalBack);
 }
 
 TerminalSignals::~TerminalSignals() {
+  std::set_terminate(previousTerminateHandler);
   for (int signal = 1; signal < static_cast<int>(saved_.size()); ++signal) {
     const Saved& saved = saved_[static_cast<std::size_t>(signal)];
     // The ending signals keep their handler: the program is on its way out, and a second
@@ -138,6 +185,8 @@ TerminalSignals::~TerminalSignals() {
     // a SIGPIPE end it before its own signal does.
     if (saved.caught && !endsProgram(signal)) sigaction(signal, &saved.previous, nullptr);
   }
+  // The fault handlers are gone, and with them the last use of their stack.
+  if (hasFaultStack_) sigaltstack(&previousStack_, nullptr);
 }
 
 CaughtSignals TerminalSignals::takeCaught() {
@@ -172,6 +221,7 @@ void TerminalSignals::armEmergencyExit(const termios& shellModes, std::string_vi
 
 void TerminalSignals::disarmEmergencyExit() {
   emergencyArmed.store(false, std::memory_order_release);
+  givenBackInHandler.store(false, std::memory_order_release);
 }
 
 }  // namespace zarnovik

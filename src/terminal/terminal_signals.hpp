@@ -7,6 +7,11 @@
 // and the terminal is given back. Only a program that has stopped reaching those points is
 // ended from within the handler.
 //
+// A fault of the program itself (kFaultSignals, and std::terminate, which aborts) cannot wait
+// for a safe point: its handler gives the terminal back as the emergency exit does and then
+// lets the signal take its default action, so that the exit status and any core dump are the
+// fault's own. It runs on a stack of its own, so that an overflowed stack still gets there.
+//
 // The handlers are installed without SA_RESTART: a signal cuts any wait short (a poll, a sleep),
 // so that it is acted on within a frame whatever the program is waiting for.
 #pragma once
@@ -16,13 +21,16 @@
 #include <array>
 #include <csignal>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+
+#include "console/program_end.hpp"
 
 namespace zarnovik {
 
-// The exit status of a program whose terminal has gone away, as a hang-up would have ended it:
-// also when the terminal vanished without one (input ended, a write failed).
-inline constexpr int kHangUpStatus = 128 + SIGHUP;
+// kHangUpStatus (console/program_end.hpp) is also a terminal's whose hang-up came as no
+// signal (input ended, a write failed).
+static_assert(kHangUpStatus == 128 + SIGHUP && kInterruptStatus == 128 + SIGINT);
 
 // The signals that end the program with 128 + their number as its exit status.
 inline constexpr std::array<int, 4> kSignalsEndingWithStatus{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -32,6 +40,9 @@ inline constexpr std::array<int, 4> kSignalsEndingWithStatus{SIGINT, SIGTERM, SI
 // process by that action after all, so that the shell and any parent see what the signal does.
 inline constexpr std::array<int, 11> kSignalsEndingByDefault{
     SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR, SIGSTKFLT};
+
+// The signals of a fault of the program's own, which end it at once wherever it is.
+inline constexpr std::array<int, 7> kFaultSignals{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
 
 // Whether the signal is one of kSignalsEndingByDefault or a real-time signal (SIGRTMIN to
 // SIGRTMAX), whose default action ends a process too.
@@ -103,7 +114,8 @@ class TerminalSignals {
   // then gives the terminal back itself, as far as a handler can (these modes on the input,
   // and the bytes that undo the screen's modes on outputFd, waiting a bounded time for a
   // terminal that does not read), and ends the program at once: with 128 + the signal's
-  // number, or by the signal's default action for those that endsByDefault.
+  // number, or by the signal's default action for those that endsByDefault. A fault, or
+  // std::terminate, gives the terminal back the same way whenever it is armed.
   static void armEmergencyExit(const termios& shellModes, std::string_view resetText, int outputFd);
   static void disarmEmergencyExit();
 
@@ -113,6 +125,9 @@ class TerminalSignals {
     bool caught = false;
   };
   std::array<Saved, 65> saved_{};  // by signal number
+  std::unique_ptr<char[]> faultStack_;
+  stack_t previousStack_{};
+  bool hasFaultStack_ = false;
 };
 
 }  // namespace zarnovik

@@ -4,10 +4,10 @@
 
 namespace zarnovik {
 
-std::optional<TerminalSize> readTerminalSize(int fd) {
+std::optional<DeviceSize> readTerminalSize(int fd) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
-  return TerminalSize{size.ws_row, size.ws_col};
+  return DeviceSize{size.ws_row, size.ws_col};
 }
 
 }  // namespace zarnovik

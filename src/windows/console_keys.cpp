@@ -85,22 +85,20 @@ int functionKeyNumber(WORD virtualKey, DWORD modifiers) {
 }
 
 // Alt with a character key, as a PC keyboard reports it: the letters by their key's scan code
-// (Alt+Q is 16), the digit row from 120 on.
+// (Alt+Q is 16), the digit row as ExtendedKey numbers it.
 std::string altKeyTextOf(const KEY_EVENT_RECORD& key) {
   const WORD scanCode = key.wVirtualScanCode;
   const bool isLetterKey = (scanCode >= 16 && scanCode <= 25) || (scanCode >= 30 && scanCode <= 38) ||
                            (scanCode >= 44 && scanCode <= 50);
   if (isLetterKey) return extendedKeyText(static_cast<std::uint8_t>(scanCode));
   const WORD virtualKey = key.wVirtualKeyCode;
-  if (virtualKey >= '1' && virtualKey <= '9')
-    return extendedKeyText(static_cast<std::uint8_t>(120 + virtualKey - '1'));
+  if (virtualKey >= '0' && virtualKey <= '9')
+    return extendedKeyText(altDigitRowCode(static_cast<char>(virtualKey)));
   switch (virtualKey) {
-    case '0':
-      return extendedKeyText(129);
     case VK_OEM_MINUS:
-      return extendedKeyText(130);
+      return extendedKeyText(ExtendedKey::AltMinus);
     case VK_OEM_PLUS:
-      return extendedKeyText(131);
+      return extendedKeyText(ExtendedKey::AltEquals);
     case VK_ESCAPE:
       return extendedKeyText(ExtendedKey::AltEsc);
     case VK_TAB:

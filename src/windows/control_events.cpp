@@ -3,12 +3,12 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "console/program_end.hpp"
+
 namespace zarnovik {
 
 namespace {
 
-constexpr int kInterruptStatus = 130;
-constexpr int kHangUpStatus = 129;
 // Windows gives a handler about five seconds after a close before it ends the process.
 constexpr DWORD kGiveBackWaitMs = 4000;
 

@@ -9,31 +9,27 @@
 #include <string_view>
 #include <vector>
 
+#include "console/extended_key.hpp"
 #include "console/program_end.hpp"
-#include "console/size_notice.hpp"
+#include "console/random_source.hpp"
+#include "console/room_wait.hpp"
 #include "windows/changed_spans.hpp"
 #include "windows/console_keys.hpp"
 #include "windows/control_events.hpp"
 #include "windows/frame_timer.hpp"
 #include "windows/saved_console.hpp"
-#include "windows/window_layout.hpp"
 
 namespace zarnovik {
 
 namespace {
 
 constexpr std::wstring_view kTitle = L"Zarnovik";
-// How often the size notice looks at the window when no key or event wakes it.
-constexpr DWORD kNoticePollMs = 100;
 // Frames between two looks at the window's size: a third of a second.
 constexpr int kWindowReadFrames = 10;
 // Input records read in one frame at most: input that never stops (a flood, a runaway paste)
 // must not keep the game from its frames. What is left is read in the next frame.
 constexpr DWORD kMaxRecordsPerFrame = 4096;
 constexpr DWORD kRecordsPerRead = 64;
-constexpr int kInterruptStatus = 130;
-constexpr int kHangUpStatus = 129;
-constexpr std::string_view kEscKey = "\x1b";
 constexpr std::string_view kCtrlCKey = "\x03";
 
 // The game's colours 0-15 are the console's foreground attribute bits; the background is black.
@@ -61,7 +57,7 @@ struct BufferHandle {
 
 }  // namespace
 
-class WindowsConsole::Session {
+class WindowsConsole::Session final : private RoomWaitHook {
  public:
   Session();
   ~Session() = default;
@@ -81,8 +77,11 @@ class WindowsConsole::Session {
   void adoptWindow();
   [[nodiscard]] int windowColumns() const { return window_.Right - window_.Left + 1; }
   [[nodiscard]] int windowRows() const { return window_.Bottom - window_.Top + 1; }
+  [[nodiscard]] DeviceSize windowSize() const { return DeviceSize{windowRows(), windowColumns()}; }
   void waitForRoom();
-  void drawSizeNotice();
+  DeviceSize readRoomSize() override { return windowSize(); }
+  void drawRoomNotice(const std::vector<std::string>& lines) override;
+  void pollRoomKeys(std::chrono::milliseconds wait, std::vector<std::string>& keys) override;
   void clearBuffer();
   void writeSpan(const ScreenBuffer& screen, const CellSpan& span);
   // Reads the records that wait into keys_ (with their repeat counts), up to the frame's limit.
@@ -153,7 +152,7 @@ void WindowsConsole::Session::present(const ScreenBuffer& screen) {
   // the window is looked at every few frames too: soon enough for a player dragging its edge,
   // and each look costs a round trip to the console host.
   if (++framesSinceWindowRead_ >= kWindowReadFrames) adoptWindow();
-  if (!isLargeEnough(windowColumns(), windowRows())) waitForRoom();
+  if (!isPlayable(windowSize())) waitForRoom();
   if (!repaintAll_ && presentedOnce_ && screen.hasSameCells(presented_)) return;
   if (repaintAll_) {
     clearBuffer();
@@ -168,7 +167,7 @@ void WindowsConsole::Session::present(const ScreenBuffer& screen) {
 }
 
 void WindowsConsole::Session::writeSpan(const ScreenBuffer& screen, const CellSpan& span) {
-  const auto windowRow = windowRowOf(span.row, windowRows());
+  const auto windowRow = deviceRowOf(span.row, windowRows());
   if (!windowRow) return;
   std::array<CHAR_INFO, kScreenColumns> cells{};
   const int length = span.lastColumn - span.firstColumn + 1;
@@ -191,31 +190,17 @@ void WindowsConsole::Session::clearBuffer() {
   FillConsoleOutputAttribute(buffer_.handle, 0, cells, COORD{0, 0}, &written);
 }
 
-// No frame passes while the window is too small: the game stays inside this call, keys typed
-// meanwhile are dropped, and control events are still answered. Esc quits here as it does at
-// any moment of the game, at once and with status 0: there is no room for the end prompt.
+// No frame passes while the window is too small; control events are still answered meanwhile.
 void WindowsConsole::Session::waitForRoom() {
-  repaintAll_ = true;
-  while (!isLargeEnough(windowColumns(), windowRows())) {
-    if (repaintAll_) {
-      drawSizeNotice();
-      repaintAll_ = false;
-    }
-    const std::array<HANDLE, 2> wakers{saved_.input(), ControlEvents::arrivalEvent()};
-    WaitForMultipleObjects(static_cast<DWORD>(wakers.size()), wakers.data(), FALSE, kNoticePollMs);
-    endForControlEvent();
-    readInput();
-    if (std::find(keys_.begin(), keys_.end(), kEscKey) != keys_.end()) throw ProgramEnd(0);
-    adoptWindow();
-  }
+  zarnovik::waitForRoom(*this);
   repaintAll_ = true;
 }
 
-void WindowsConsole::Session::drawSizeNotice() {
+void WindowsConsole::Session::drawRoomNotice(const std::vector<std::string>& lines) {
   clearBuffer();
   const int columns = windowColumns();
   int row = 0;
-  for (const std::string& line : sizeNoticeLines(columns, windowRows(), kNeededColumns, kNeededRows)) {
+  for (const std::string& line : lines) {
     std::vector<CHAR_INFO> cells;
     for (const char character : line.substr(0, static_cast<std::size_t>(columns))) {
       cells.push_back(charInfoOf(Cell{character, kStartColor}));
@@ -231,6 +216,16 @@ void WindowsConsole::Session::drawSizeNotice() {
                         &region);
     ++row;
   }
+}
+
+void WindowsConsole::Session::pollRoomKeys(std::chrono::milliseconds wait, std::vector<std::string>& keys) {
+  const std::array<HANDLE, 2> wakers{saved_.input(), ControlEvents::arrivalEvent()};
+  WaitForMultipleObjects(static_cast<DWORD>(wakers.size()), wakers.data(), FALSE,
+                         static_cast<DWORD>(wait.count()));
+  endForControlEvent();
+  readInput();
+  keys.insert(keys.end(), keys_.begin(), keys_.end());
+  adoptWindow();
 }
 
 void WindowsConsole::Session::gather(KeyQueue& keys) {
@@ -301,7 +296,7 @@ std::uint64_t WindowsConsole::clockSeed() {
   FILETIME time{};
   GetSystemTimePreciseAsFileTime(&time);
   const std::uint64_t ticks = (static_cast<std::uint64_t>(time.dwHighDateTime) << 32U) | time.dwLowDateTime;
-  return ticks ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 40U);
+  return clockSeedOf(ticks, GetCurrentProcessId());
 }
 
 }  // namespace zarnovik

@@ -14,7 +14,7 @@ const path = require("node:path");
 const { after, before, describe, it } = require("node:test");
 const zlib = require("node:zlib");
 
-const { SECURITY_HEADERS, startPageServer } = require("../../driver/web/page_server.js");
+const { DEFAULT_LIMITS, SECURITY_HEADERS, startPageServer } = require("../../driver/web/page_server.js");
 
 const SECRET = "outside the served folder";
 const SCRIPT = `// the page's script\n${"console.log('a line that gzip shortens');\n".repeat(40)}`;
@@ -32,6 +32,9 @@ const FILES = {
   ".hidden": "a dot file",
   "sub/index.html": "<!doctype html><title>sub</title>",
 };
+
+// Short limits, so that the slow clients' cases take a second, not the default's half minute.
+const LIMITS = { headersTimeoutMs: 600, requestTimeoutMs: 1200, idleTimeoutMs: 900 };
 
 let site;
 let server;
@@ -138,7 +141,7 @@ function assertSecurityHeaders(headers) {
 
 before(async () => {
   makeSite();
-  server = await startPageServer(site, 0, { headersTimeoutMs: 600, requestTimeoutMs: 1200 });
+  server = await startPageServer(site, 0, LIMITS);
   port = Number(new URL(server.url).port);
 });
 
@@ -169,6 +172,9 @@ describe("hostile requests", () => {
     refused(400, "an absolute-form target", () => request(`http://127.0.0.1:${port}/`)),
     refused(400, "an asterisk target", () => request("*")),
     refused(400, "no Host on HTTP/1.0", () => request("/", { host: null, version: "1.0" })),
+    refused(400, "two Host headers, ours first", () => request("/", { headers: { Host: "attacker.example" } })),
+    refused(400, "two Host headers, ours second", () => request("/", { host: "attacker.example", headers: { Host: `127.0.0.1:${port}` } })),
+    refused(400, "ours twice, in two cases", () => request("/", { headers: { HOST: `localhost:${port}` } })),
     refused(421, "another name for this machine (DNS rebinding)", () => request("/", { host: `attacker.example:${port}` })),
     refused(421, "the right address without the port", () => request("/", { host: "127.0.0.1" })),
     refused(421, "another port", () => request("/", { host: `127.0.0.1:${port + 1}` })),
@@ -206,6 +212,30 @@ describe("hostile requests", () => {
       await assertStillServing();
     });
   }
+
+  // [what the client sends and then holds the connection open, the limit that must close it]
+  const stalls = [
+    ["nothing at all", () => "", LIMITS.idleTimeoutMs],
+    ["a request line with no end", () => "GET / HTTP/1.1", LIMITS.headersTimeoutMs],
+    ["a request line and Host, then nothing", () => `GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n`, LIMITS.headersTimeoutMs],
+    // Node grants a kept-alive connection a second more than its limit.
+    ["a whole request, then neither another nor a close", () => `GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\n`, LIMITS.idleTimeoutMs + 1000],
+    ["a whole request, then a second one's first byte", () => `GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\nG`, LIMITS.requestTimeoutMs],
+  ];
+  it("closes a connection that stalls within its limit, and by default within 30 s", async () => {
+    for (const limit of Object.values(DEFAULT_LIMITS)) assert.ok(limit <= 30_000, JSON.stringify(DEFAULT_LIMITS));
+    const outcomes = await Promise.all(
+      stalls.map(async ([name, bytes, limit]) => {
+        const start = Date.now();
+        await sendRaw(bytes(), { timeoutMs: 5000 }).catch((error) => error);
+        const elapsed = Date.now() - start;
+        // Node checks its limits every 250 ms.
+        return elapsed <= limit + 1000 ? null : `${name}: open for ${elapsed} ms, limit ${limit} ms`;
+      }),
+    );
+    assert.deepEqual(outcomes.filter((outcome) => outcome !== null), []);
+    await assertStillServing();
+  });
 
   it("serves others while 300 clients trickle their headers, then cuts those off with 408", async () => {
     const slow = Array.from({ length: 300 }, () => sendRaw(`GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nX-Slow: `));

@@ -20,6 +20,27 @@ TEST(ExtendedKeyTest, NumbersFunctionKeysAsTerminfoDoes) {
   }
 }
 
+TEST(ExtendedKeyTest, EscIsOnlyTheOneCharacterTextOfCode27) {
+  EXPECT_TRUE(isEsc("\x1b"));
+  EXPECT_FALSE(isEsc(""));
+  EXPECT_FALSE(isEsc(std::string{'\0', '\x1b'}));
+  EXPECT_FALSE(isEsc("\x1b["));
+  EXPECT_FALSE(isEsc("e"));
+}
+
+TEST(ExtendedKeyTest, NumbersTheDigitRowWithAltFrom120) {
+  struct DigitCase {
+    char key;
+    int code;
+  };
+  const DigitCase cases[] = {{'1', 120}, {'5', 124}, {'9', 128}, {'0', 129},
+                             {'-', 130}, {'=', 131}, {'a', 255}, {'+', 255}};
+  for (const DigitCase& test : cases) {
+    SCOPED_TRACE(std::string("Alt+") + test.key);
+    EXPECT_EQ(altDigitRowCode(test.key), test.code);
+  }
+}
+
 TEST(ExtendedKeyTest, TextIsNulThenCode) {
   EXPECT_EQ(extendedKeyText(ExtendedKey::Up), std::string("\0H", 2));
   EXPECT_EQ(extendedKeyText(ExtendedKey::Unknown), std::string("\0\xff", 2));

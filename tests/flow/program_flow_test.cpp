@@ -102,13 +102,5 @@ TEST_F(FlowTest, ATurnRunsOnlyWhenThePlayStateLetsIt) {
   }
 }
 
-TEST(IsEscTest, OnlyTheOneCharacterTextOfCode27) {
-  EXPECT_TRUE(isEsc("\x1b"));
-  EXPECT_FALSE(isEsc(""));
-  EXPECT_FALSE(isEsc(std::string{'\0', '\x1b'}));
-  EXPECT_FALSE(isEsc("\x1b["));
-  EXPECT_FALSE(isEsc("e"));
-}
-
 }  // namespace
 }  // namespace zarnovik::tests

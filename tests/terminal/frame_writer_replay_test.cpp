@@ -87,21 +87,15 @@ class FrameMaker {
   std::mt19937 random_;
 };
 
-// The terminal row a screen row is shown on; 0 for none.
-int terminalRowOf(int screenRow, int terminalRows) {
-  if (terminalRows == 24) return screenRow == 25 ? 24 : (screenRow == 24 ? 0 : screenRow);
-  return screenRow;
-}
-
 // Compares what the emulator shows with the frame; an empty string when they agree.
 std::string findDifference(const EmulatedTerminal& terminal, const ScreenBuffer& frame, int terminalRows,
                            const TerminalCapabilities& caps) {
   for (int row = 1; row <= kScreenRows; ++row) {
-    const int shownRow = terminalRowOf(row, terminalRows);
-    if (shownRow == 0) continue;
+    const auto shownRow = deviceRowOf(row, terminalRows);
+    if (!shownRow) continue;
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& wanted = frame.cell(row, column);
-      const EmulatedCell shown = terminal.cell(shownRow, column);
+      const EmulatedCell shown = terminal.cell(*shownRow, column);
       const std::string at = "screen cell " + std::to_string(row) + "," + std::to_string(column) + ": ";
       if (shown.character != static_cast<char32_t>(wanted.character)) {
         return at + "shows '" + std::string(1, static_cast<char>(shown.character)) + "' for '" +

@@ -1,15 +1,11 @@
-// The runs of cells the Windows console writes for a frame, and where a 24-row window shows
-// the game's rows.
+// The runs of cells the Windows console writes for a frame.
 #include "windows/changed_spans.hpp"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "windows/window_layout.hpp"
 
 namespace zarnovik {
 namespace {
@@ -67,23 +63,6 @@ TEST(ChangedSpansTest, WritingTheSpansGivesTheNextFrame) {
     }
     ASSERT_TRUE(written.hasSameCells(next)) << "round " << round;
   }
-}
-
-TEST(WindowLayoutTest, A24RowWindowShowsRow25InRow24) {
-  struct RowCase {
-    int screenRow;
-    int windowRows;
-    std::optional<int> windowRow;
-  };
-  const RowCase cases[] = {{1, 25, 1}, {24, 25, 24}, {25, 25, 25},           {25, 50, 25},
-                           {1, 24, 1}, {23, 24, 23}, {24, 24, std::nullopt}, {25, 24, 24}};
-  for (const RowCase& test : cases) {
-    SCOPED_TRACE("row " + std::to_string(test.screenRow) + " of " + std::to_string(test.windowRows));
-    EXPECT_EQ(windowRowOf(test.screenRow, test.windowRows), test.windowRow);
-  }
-  EXPECT_TRUE(isLargeEnough(80, 24));
-  EXPECT_FALSE(isLargeEnough(79, 50));
-  EXPECT_FALSE(isLargeEnough(200, 23));
 }
 
 }  // namespace
