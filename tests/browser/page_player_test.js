@@ -148,6 +148,76 @@ describe("fingers", () => {
   });
 });
 
+// Before the page loads: the browser's random words (the game's seed) fixed, so that one
+// board comes every time, and every key text the module takes recorded as window.takenKeys.
+function fixSeedAndRecordKeys(seed) {
+  const random = crypto.getRandomValues.bind(crypto);
+  let words = 0;
+  crypto.getRandomValues = (array) => {
+    if (!(array instanceof Uint32Array && array.length === 1)) return random(array);
+    array[0] = words++ % 2 === 0 ? 0 : seed;
+    return array;
+  };
+  window.takenKeys = [];
+  let create = null;
+  Object.defineProperty(window, "createZarnovik", {
+    configurable: true,
+    set: (made) => (create = made),
+    get: () => (options) => {
+      const takeKey = options.takeKey;
+      options.takeKey = () => {
+        const key = takeKey();
+        if (key) window.takenKeys.push(String.fromCharCode(...key));
+        return key;
+      };
+      return create(options);
+    },
+  });
+}
+
+describe("the keypad", () => {
+  // A board whose Q starts by the top wall, at column 3 of row 1, and lives through the
+  // table; the cases run in this order, each from where the last one left the Q.
+  const SEED = 34;
+  const STEPS = { 7: [-1, -1], 8: [-1, 0], 9: [-1, 1], 4: [0, -1], 5: [0, 0], 6: [0, 1], 1: [1, -1], 2: [1, 0], 3: [1, 1] };
+  const inside = (value, last) => Math.min(last, Math.max(1, value));
+
+  it("sends each button's own key: digits move or meet a wall, * and + teleport, 0 waits, Esc ends", async () => {
+    const page = await newGamePage({ prepare: (opening) => opening.addInitScript(fixSeedAndRecordKeys, SEED) });
+    let place = findPlayer(await startGame(page));
+    assert.equal(place.row, 1, `seed ${SEED} starts the Q by the top wall`);
+    const taken = () => page.evaluate(() => window.takenKeys.slice(1));
+    const press = (key) => page.click(`#keypad button[data-key='${key}']`);
+    let walls = 0;
+    for (const key of ["8", "7", "9", "4", "6", "1", "2", "3", "5"]) {
+      const [rowStep, columnStep] = STEPS[key];
+      const target = { row: inside(place.row + rowStep, 21), column: inside(place.column + columnStep, 78) };
+      if (target.row !== place.row + rowStep || target.column !== place.column + columnStep) ++walls;
+      const frames = await page.evaluate(() => window.zarnovik.frames());
+      await press(key);
+      await page.waitForFunction((count) => window.zarnovik.waitingKeys() === 0 && window.zarnovik.frames() > count + 1, frames);
+      const screen = await readScreen(page);
+      assert.ok(showsBoard(screen), `${key} left the game on its board`);
+      place = findPlayer(screen);
+      assert.deepEqual(place, target, `${key}: ${screen.text.join("\n")}`);
+    }
+    assert.ok(walls >= 2, "some moves met the wall");
+    for (const key of ["*", "+"]) {
+      const before = place;
+      await press(key);
+      place = await findPlayerAfter(page, (screen) => !samePlace(findPieces(screen, "Q")[0], before));
+      assert.ok(showsBoard(await readScreen(page)), `${key} left the game on its board`);
+    }
+    // 0: the board moves on without a key.
+    await press("0");
+    const waitingFrom = await readScreen(page);
+    await waitForScreen(page, (screen) => screen.text.join("") !== waitingFrom.text.join(""));
+    await press("Escape");
+    await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
+    assert.deepEqual(await taken(), ["8", "7", "9", "4", "6", "1", "2", "3", "5", "*", "+", "0", "\x1b"]);
+  });
+});
+
 describe("frames", () => {
   it("yields to the browser between frames even when frames start late", async () => {
     const page = await newGamePage();
