@@ -66,6 +66,7 @@
   const announcer = document.getElementById("announcer");
   const fullScreenButton = document.getElementById("fullscreen");
   const describeButton = document.getElementById("describe");
+  const turnNote = document.getElementById("turn-note");
   const context = canvas.getContext("2d", { alpha: false });
 
   // The module compiles while the rest of the page starts (web/start.js began it, unless it
@@ -223,7 +224,9 @@
       : Math.min(viewWidth - 2 * MARGIN, 3 * 120 + 2 * KEY_GAP);
     controls.style.setProperty("--key", `${keyHeight}px`);
     controls.style.width = `${controlsWidth}px`;
-    const controlsHeight = KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT;
+    // The note to turn the phone, shown only upright on a touch screen (index.html).
+    const noteHeight = turnNote.offsetHeight && turnNote.offsetHeight + KEY_GAP;
+    const controlsHeight = KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT + noteHeight;
 
     const spaceWidth = viewWidth - 2 * MARGIN - (besideScreen ? GAP + controlsWidth : 0);
     const spaceHeight = viewHeight - 2 * MARGIN - NOTICE_HEIGHT - (besideScreen ? 0 : GAP + controlsHeight);
@@ -413,7 +416,7 @@
         if (!thisRun.drawn) performance.mark("zarnovik:first-frame");
         // Focusing lays the page out once more, which is better paid after the title is drawn.
         if (!thisRun.drawn && run === firstRun) {
-          canvas.focus({ preventScroll: true });
+          canvas.focus({ preventScroll: true, focusVisible: !isTouchScreen });
           openHelpWhereItFits();
         }
         thisRun.drawn = true;
@@ -476,24 +479,61 @@
     pressKey(keyText);
   });
 
+  // Focus given by a finger or at load on a touch screen shows no ring: the ring is for
+  // those who move the focus with the keyboard.
+  const isTouchScreen = matchMedia("(pointer: coarse)").matches;
+  const focusScreen = () => canvas.focus({ preventScroll: true, focusVisible: false });
+  // Only the main button presses: a right-click is no key, nor opens a menu over the game.
+  const isMainButton = (event) => event.button === 0;
+
   for (const button of document.querySelectorAll("#keypad button")) {
     const keyText = keyTextOfName(button.dataset.key);
     button.addEventListener("pointerdown", (event) => {
       // Keeps the focus on the canvas, so the keyboard goes on working after a tap.
       event.preventDefault();
+      if (!isMainButton(event)) return;
+      // :active does not hold under a finger in every browser.
+      button.classList.add("pressed");
       pressKey(keyText);
-      canvas.focus({ preventScroll: true });
+      focusScreen();
     });
+    for (const type of ["pointerup", "pointercancel", "pointerleave"]) {
+      button.addEventListener(type, () => button.classList.remove("pressed"));
+    }
     button.addEventListener("click", (event) => {
       if (event.detail === 0) pressKey(keyText);
     });
   }
 
+  // On the screen a finger's key comes as it lifts, so that a long press (which would open
+  // the browser's menu) and a pinch (two fingers down at once) are no keys; a mouse's comes
+  // as it is pressed.
+  const LONG_PRESS_MS = 500;
+  const touchesDownAt = new Map();
+  let isPinch = false;
+
   canvas.addEventListener("pointerdown", (event) => {
     event.preventDefault();
-    canvas.focus({ preventScroll: true });
-    pressKey(keyTextOfName(TAP_KEY));
+    focusScreen();
+    if (event.pointerType === "mouse") {
+      if (isMainButton(event)) pressKey(keyTextOfName(TAP_KEY));
+      return;
+    }
+    if (touchesDownAt.size > 0) isPinch = true;
+    touchesDownAt.set(event.pointerId, event.timeStamp);
   });
+  for (const type of ["pointerup", "pointercancel"]) {
+    canvas.addEventListener(type, (event) => {
+      if (!touchesDownAt.has(event.pointerId)) return;
+      const heldMs = event.timeStamp - touchesDownAt.get(event.pointerId);
+      touchesDownAt.delete(event.pointerId);
+      if (type === "pointerup" && !isPinch && heldMs < LONG_PRESS_MS) pressKey(keyTextOfName(TAP_KEY));
+      if (touchesDownAt.size === 0) isPinch = false;
+    });
+  }
+  for (const element of [canvas, document.getElementById("keypad")]) {
+    element.addEventListener("contextmenu", (event) => event.preventDefault());
+  }
 
   // Anywhere else on the page a press starts a new run after the end, and a click gives the
   // keyboard back to the game (after the browser has moved the focus where the click landed).
@@ -501,7 +541,7 @@
     if (event.target !== canvas && !isControl(event.target) && hasEnded()) startRun();
   });
   document.addEventListener("click", (event) => {
-    if (!isControl(event.target)) canvas.focus({ preventScroll: true });
+    if (!isControl(event.target)) focusScreen();
   });
 
   describeButton.addEventListener("click", describeScreen);

@@ -146,6 +146,95 @@ describe("fingers", () => {
     await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
   });
+
+  it("shows a key pressed while the finger is down, and no longer once it lifts", async () => {
+    const page = await newGamePage(PHONE);
+    await startGame(page);
+    const finger = { id: 1, ...(await centreOf(page, "#keypad button[data-key='5']")) };
+    const looksPressed = () =>
+      page.evaluate(() => {
+        const colourOf = (key) => getComputedStyle(document.querySelector(`#keypad button[data-key='${key}']`)).backgroundColor;
+        return colourOf("5") !== colourOf("4");
+      });
+    const session = await page.context().newCDPSession(page);
+    await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [finger] });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(await looksPressed(), true, "pressed while down");
+    await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    // The browser's own :active may linger a moment after the lift.
+    await page.waitForFunction(() => {
+      const key = document.querySelector("#keypad button[data-key='5']");
+      return getComputedStyle(key).backgroundColor === getComputedStyle(document.querySelector("#keypad button[data-key='4']")).backgroundColor;
+    }, null, { timeout: 2000 });
+  });
+
+  // Whether the board stays as it is for a while after act(), and the menu events act()
+  // raised, each with whether the page kept the browser's menu away.
+  async function staysUnchanged(page, act) {
+    await page.evaluate(() => {
+      if (!window.menus) window.addEventListener("contextmenu", (event) => window.menus.push(event.defaultPrevented));
+      window.menus = [];
+    });
+    const before = await readScreen(page);
+    await act();
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    const after = await readScreen(page);
+    return { unchanged: JSON.stringify(after) === JSON.stringify(before), menus: await page.evaluate(() => window.menus) };
+  }
+
+  it("plays no turn and opens no menu on a right-click of the screen or a key", async () => {
+    const page = await newGamePage();
+    await startGame(page);
+    for (const selector of ["#screen", "#keypad button[data-key='6']"]) {
+      const { x, y } = await centreOf(page, selector);
+      const { unchanged, menus } = await staysUnchanged(page, () => page.mouse.click(x, y, { button: "right" }));
+      assert.ok(unchanged, `${selector}: no turn`);
+      assert.deepEqual(menus, [true], `${selector}: the menu kept away`);
+    }
+  });
+
+  it("takes no key from a long press or a pinch on the screen, and the page is not zoomed", async () => {
+    const page = await newGamePage(PHONE);
+    await startGame(page);
+    const { x, y } = await centreOf(page, "#screen");
+    const session = await page.context().newCDPSession(page);
+    const touch = (type, touchPoints) => session.send("Input.dispatchTouchEvent", { type, touchPoints });
+    const longPress = await staysUnchanged(page, async () => {
+      await touch("touchStart", [{ id: 1, x, y }]);
+      await new Promise((resolve) => setTimeout(resolve, 700));
+      await touch("touchEnd", []);
+    });
+    assert.ok(longPress.unchanged, "a long press is no key");
+    const pinch = await staysUnchanged(page, async () => {
+      await touch("touchStart", [{ id: 1, x: x - 10, y }]);
+      await touch("touchStart", [{ id: 1, x: x - 10, y }, { id: 2, x: x + 10, y }]);
+      for (let step = 1; step <= 5; ++step) {
+        await touch("touchMove", [{ id: 1, x: x - 10 - 15 * step, y }, { id: 2, x: x + 10 + 15 * step, y }]);
+      }
+      await touch("touchEnd", []);
+    });
+    assert.ok(pinch.unchanged, "a pinch is no key");
+    assert.equal(await page.evaluate(() => visualViewport.scale), 1, "the page is not zoomed");
+    // A tap still is a key.
+    const tap = await staysUnchanged(page, () => page.touchscreen.tap(x, y));
+    assert.equal(tap.unchanged, false, "a tap is a key");
+  });
+
+  it("shows no focus ring on a touch screen at load or after a tap, and says to turn the phone upright", async () => {
+    const page = await newGamePage(PHONE);
+    await waitForScreen(page, showsTitle);
+    const ringShown = () => page.evaluate(() => document.querySelector(":focus-visible") !== null);
+    assert.equal(await activeElement(page), "screen");
+    assert.equal(await ringShown(), false, "no ring at load");
+    await page.touchscreen.tap(...Object.values(await centreOf(page, "#keypad button[data-key='5']")));
+    assert.equal(await ringShown(), false, "no ring after a tap");
+    assert.match(await page.locator("#turn-note").innerText(), /Turn the phone on its side for a bigger board/);
+    for (const options of [{ ...PHONE, viewport: { width: 844, height: 390 } }, {}]) {
+      const other = await newGamePage(options);
+      await waitForScreen(other, showsTitle);
+      assert.equal(await other.locator("#turn-note").isVisible(), false, JSON.stringify(options));
+    }
+  });
 });
 
 // Before the page loads: the browser's random words (the game's seed) fixed, so that one
