@@ -1,6 +1,6 @@
 // Makes the page's folder (build-web/web/): the HTML, the scripts (minified when Debian's
 // terser is installed), the module, the manifest, the icons and the service worker, whose
-// cache is named for this build's files so that a new build replaces the old cache.
+// cache is named for this build's files so that a new build replaces its old cache.
 // Run by the build (src/web/CMakeLists.txt): node web/build_page.js SOURCE_DIR MODULE_DIR PAGE_DIR
 "use strict";
 
@@ -70,11 +70,11 @@ async function main() {
 
   const hash = crypto.createHash("sha256");
   for (const name of Object.keys(files).sort()) hash.update(name).update(files[name]);
-  const cacheName = `zarnovik-${hash.digest("hex").slice(0, 16)}`;
+  const build = hash.digest("hex").slice(0, 16);
   const precached = ["./", ...Object.keys(files).filter((name) => name !== "index.html").sort()];
   const worker = read("service_worker.js")
     .toString("utf8")
-    .replace('"@CACHE_NAME@"', JSON.stringify(cacheName))
+    .replace('"@BUILD@"', JSON.stringify(build))
     .replace('["@PRECACHED@"]', JSON.stringify(precached));
   files["service_worker.js"] = Buffer.from(await minified(worker));
 

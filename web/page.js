@@ -69,10 +69,9 @@
   const turnNote = document.getElementById("turn-note");
   const context = canvas.getContext("2d", { alpha: false });
 
-  // The module compiles while the rest of the page starts (web/start.js began it, unless it
-  // could not load); every run instantiates it anew.
-  const wasmModule = self.zarnovikCompiling || WebAssembly.compileStreaming(fetch("zarnovik.wasm"));
-  wasmModule.catch(() => {});
+  // The module compiles while the rest of the page starts (web/start.js began it); every run
+  // instantiates it anew.
+  const wasmModule = self.zarnovikCompiling;
 
   // What the canvas shows: a character code and a foreground index per cell.
   const shownCharacters = new Uint8Array(CELLS).fill(BLANK);
@@ -392,10 +391,7 @@
         wasmModule
           .then((module) => WebAssembly.instantiate(module, imports))
           .then((instance) => receive(instance))
-          .catch((error) => {
-            showNotice(`The game could not start: ${error.message}`);
-            console.error(error);
-          });
+          .catch(showStartFailure);
         return {};
       },
       showFrame(cells) {
@@ -557,18 +553,29 @@
   window.addEventListener("resize", fitPage);
   fitPage();
 
-  // web/start.js loads zarnovik.js; without it there is no game, and the notice says so.
-  const moduleScript = self.zarnovikScript || Promise.reject(new Error("start.js did not run"));
-  moduleScript.then(
-    () => {
+  // Why the game cannot start, in the notice: a file of the game that did not load, named in
+  // index.html's sentence (start.js says it too), or any other fault.
+  function showStartFailure(error) {
+    if (error.file) {
+      showNotice(notice.dataset.missing.replace("FILE", error.file));
+    } else {
+      showNotice(`The game could not start here (${error.message}). Reload the page to try again.`);
+      console.error(error);
+    }
+  }
+
+  // web/start.js loads zarnovik.js; without either there is no game, and the notice says so.
+  if (!self.zarnovikScript) {
+    showStartFailure({ file: "start.js" });
+  } else {
+    self.zarnovikScript.then(() => {
       if (typeof createZarnovik === "function") {
         startRun();
       } else {
-        showNotice("The game could not load (zarnovik.js is broken); reload to try again.");
+        showStartFailure(new Error("its file zarnovik.js is damaged"));
       }
-    },
-    () => showNotice("The game could not load (zarnovik.js is missing); reload to try again."),
-  );
+    }, showStartFailure);
+  }
 
   // After one visit the page plays offline: service_worker.js keeps this build's files.
   window.addEventListener("load", () => {

@@ -1,36 +1,57 @@
 // Keeps this build's page in the cache, so that after one visit the game loads and plays with
-// the network off. The build (web/build_page.js) names the cache for the files' contents and
-// lists them; a new build is a new worker, which fills its own cache and drops the others.
+// the network off. The build (web/build_page.js) names the build for the files' contents and
+// lists them. The origin may hold other copies of the game (under other paths) and other apps:
+// this worker touches only the caches of its own scope, and of those drops only older builds.
 "use strict";
 
-const CACHE_NAME = "@CACHE_NAME@";
+const BUILD = "@BUILD@";
 const PRECACHED = ["@PRECACHED@"];
+const CACHE_PREFIX = "zarnovik ";
+// "zarnovik BUILD SCOPE": a scope is a URL, which holds no space.
+const CACHE_NAME = `${CACHE_PREFIX}${BUILD} ${self.registration.scope}`;
+
+const isOlderOwnCache = (name) =>
+  name !== CACHE_NAME && name.startsWith(CACHE_PREFIX) && name.split(" ")[2] === self.registration.scope;
+
+// Every file is fetched before the cache is opened: a build with one missing fails to install
+// and leaves no cache behind, as if it had never come.
+async function fillCache() {
+  const responses = await Promise.all(
+    PRECACHED.map(async (name) => {
+      const response = await fetch(new Request(name, { cache: "no-cache" }));
+      if (!response.ok) throw new Error(`${name}: ${response.status}`);
+      return [name, response];
+    }),
+  );
+  const cache = await caches.open(CACHE_NAME);
+  try {
+    await Promise.all(responses.map(([name, response]) => cache.put(name, response)));
+  } catch (error) {
+    await caches.delete(CACHE_NAME);
+    throw error;
+  }
+}
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(
-    caches
-      .open(CACHE_NAME)
-      .then((cache) => cache.addAll(PRECACHED))
-      .then(() => self.skipWaiting()),
-  );
+  event.waitUntil(fillCache().then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(
     caches
       .keys()
-      .then((names) => Promise.all(names.filter((name) => name !== CACHE_NAME).map((name) => caches.delete(name))))
+      .then((names) => Promise.all(names.filter(isOlderOwnCache).map((name) => caches.delete(name))))
       .then(() => self.clients.claim()),
   );
 });
 
-// The cache first, then the network: this build's files never change under their names.
+// The cache first, then the network: this build's files never change under their names. A
+// lookup by cacheName opens no cache, so none is ever made here.
 self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET") return;
   event.respondWith(
     caches
-      .open(CACHE_NAME)
-      .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+      .match(event.request, { cacheName: CACHE_NAME, ignoreSearch: true })
       .then((cached) => cached || fetch(event.request)),
   );
 });

@@ -47,6 +47,19 @@ function contrast(first, second) {
   return (light + 0.05) / (dark + 0.05);
 }
 
+// The origin's cache names once they satisfy predicate (a new worker fills and drops caches
+// some time after the page that brought it has loaded).
+async function waitForCaches(page, predicate, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let names = [];
+  while (Date.now() < deadline) {
+    names = await page.evaluate(() => caches.keys());
+    if (predicate(names)) return names;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`the caches did not arrive in ${timeoutMs} ms; last seen: ${JSON.stringify(names)}`);
+}
+
 describe("the keys", () => {
   it("gives the keys that are not characters the console's codes", async () => {
     const codes = JSON.parse(execFileSync(process.execPath, [expectedKeysProgram], { encoding: "utf8" }));
@@ -525,14 +538,16 @@ describe("the end of a run", () => {
 });
 
 describe("loading", () => {
-  it("says in the notice when zarnovik.js cannot load", async () => {
-    const page = await newGamePage({
-      prepare: (opening) => opening.route("**/zarnovik.js", (route) => route.fulfill({ status: 404, body: "" })),
-      allowedErrors: [/Failed to load resource.*404/],
+  for (const file of ["page.js", "start.js", "zarnovik.js", "zarnovik.wasm"]) {
+    it(`says in the notice that ${file} did not load`, async () => {
+      const page = await newGamePage({
+        prepare: (opening) => opening.route(`**/${file}`, (route) => route.fulfill({ status: 404, body: "" })),
+        allowedErrors: [/Failed to load resource.*404/],
+      });
+      const sentence = `The game could not start: its file ${file} did not load. Reload the page to try again.`;
+      await page.waitForFunction((wanted) => document.getElementById("notice").textContent === wanted, sentence, { timeout: 5000 });
     });
-    await page.waitForFunction(() => /could not load/.test(document.getElementById("notice").textContent));
-    assert.match(await page.textContent("#notice"), /zarnovik\.js/);
-  });
+  }
 });
 
 describe("installed", () => {
@@ -555,14 +570,87 @@ describe("installed", () => {
       await waitForScreen(page, showsTitle);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
       const [first] = await page.evaluate(() => caches.keys());
+      const build = first.split(" ")[1];
       const worker = path.join(folder, "service_worker.js");
-      fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(first, `${first}-next`));
+      fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(build, `${build}-next`));
       await page.reload();
-      await page.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] === name), `${first}-next`, { timeout: 10000, polling: 100 });
+      const next = first.replace(build, `${build}-next`);
+      await waitForCaches(page, (names) => names.length === 1 && names[0] === next);
       await page.reload();
       await waitForScreen(page, showsTitle);
       assert.deepEqual(errors, []);
       await page.context().close();
+    } finally {
+      await server.close();
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  it("keeps to its own caches: two copies on one host and another app keep theirs, and both play offline", async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-copies-"));
+    for (const copy of ["a", "b"]) fs.cpSync(pageDir, path.join(folder, copy), { recursive: true });
+    const server = await startPageServer(folder);
+    const context = await browser().newContext();
+    try {
+      const page = await context.newPage();
+      const errors = [];
+      page.on("pageerror", (error) => errors.push(error.message));
+      const visit = async (copy) => {
+        await page.goto(`${server.url}${copy}/`);
+        await waitForScreen(page, showsTitle);
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+      };
+      await visit("a");
+      await page.evaluate(() => caches.open("other-app-v1").then((cache) => cache.put("/other-app/data.json", new Response("{}"))));
+      await visit("b");
+      // A new build of b: its worker drops b's older cache, and only that.
+      const worker = path.join(folder, "b", "service_worker.js");
+      const oldNames = await page.evaluate(() => caches.keys());
+      const build = oldNames.find((name) => name.endsWith("/b/")).split(" ")[1];
+      fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(build, `${build}-next`));
+      await page.reload();
+      const next = `zarnovik ${build}-next ${server.url}b/`;
+      const names = await waitForCaches(page, (all) => all.includes(next) && all.length === 3);
+      assert.deepEqual(names.sort(), [oldNames.find((name) => name.endsWith("/a/")), next, "other-app-v1"].sort());
+      const sizes = await page.evaluate((all) => Promise.all(all.map((name) => caches.open(name).then((cache) => cache.keys()).then((keys) => keys.length))), names.sort());
+      assert.ok(sizes.every((size) => size > 0), `no cache emptied: ${JSON.stringify(names)} ${JSON.stringify(sizes)}`);
+      await context.setOffline(true);
+      for (const copy of ["a", "b"]) {
+        await page.goto(`${server.url}${copy}/`);
+        await startGame(page);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      await server.close();
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  it("installs nothing from a build with a file missing, and plays on online", async () => {
+    const missing = ["icon-192.png", "manifest.webmanifest"];
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-missing-"));
+    for (const file of missing) {
+      fs.cpSync(pageDir, path.join(folder, file), { recursive: true });
+      fs.rmSync(path.join(folder, file, file));
+    }
+    const server = await startPageServer(folder);
+    try {
+      for (const file of missing) {
+        const context = await browser().newContext();
+        const page = await context.newPage();
+        await page.goto(`${server.url}${file}/`);
+        await startGame(page);
+        const outcome = await page.evaluate(async () => {
+          const registration = await navigator.serviceWorker.register("service_worker.js");
+          const worker = registration.installing || registration.waiting || registration.active;
+          const settled = () => worker.state === "redundant" || worker.state === "activated";
+          if (!settled()) await new Promise((done) => worker.addEventListener("statechange", () => settled() && done()));
+          return { state: worker.state, caches: await caches.keys() };
+        });
+        assert.deepEqual(outcome, { state: "redundant", caches: [] }, file);
+        await context.close();
+      }
     } finally {
       await server.close();
       fs.rmSync(folder, { recursive: true, force: true });
