@@ -92,15 +92,27 @@
   let atlasSlots = new Uint16Array(256 * 16);
   const slotKeys = new Int32Array(ATLAS_COLUMNS * ATLAS_ROWS).fill(-1);
   let atlasUsed = 0;
+  // Where in its cell each glyph is drawn from: its left edge and its baseline, whole pixels.
+  let glyphLeft = 0;
+  let glyphBaseline = 0;
 
   function resetAtlas() {
     atlas = document.createElement("canvas");
     atlas.width = ATLAS_COLUMNS * cellWidth;
     atlas.height = ATLAS_ROWS * cellHeight;
     atlasContext = atlas.getContext("2d", { alpha: false });
-    atlasContext.font = `${Math.floor(cellHeight * 0.8)}px "DejaVu Sans Mono", "Liberation Mono", monospace`;
-    atlasContext.textAlign = "center";
-    atlasContext.textBaseline = "middle";
+    const fontSize = Math.floor(cellHeight * 0.8);
+    atlasContext.font = `${fontSize}px "DejaVu Sans Mono", "Liberation Mono", monospace`;
+    // The font's own ascent and descent centre its line in the cell: the engines agree on
+    // those, not on where a "middle" baseline lies (WebKit's is 2 device pixels lower), nor
+    // on how to round a glyph centred on a half pixel.
+    atlasContext.textAlign = "left";
+    atlasContext.textBaseline = "alphabetic";
+    const metrics = atlasContext.measureText("M");
+    const ascent = metrics.fontBoundingBoxAscent ?? fontSize * 0.8;
+    const descent = metrics.fontBoundingBoxDescent ?? fontSize * 0.2;
+    glyphBaseline = Math.round((cellHeight - ascent - descent) / 2 + ascent);
+    glyphLeft = Math.round((cellWidth - metrics.width) / 2);
     atlasSlots = new Uint16Array(256 * 16);
     slotKeys.fill(-1);
     atlasUsed = 0;
@@ -123,7 +135,7 @@
     atlasContext.rect(x, y, cellWidth, cellHeight);
     atlasContext.clip();
     atlasContext.fillStyle = PALETTE[foreground];
-    atlasContext.fillText(String.fromCharCode(character), x + cellWidth / 2, y + cellHeight / 2);
+    atlasContext.fillText(String.fromCharCode(character), x + glyphLeft, y + glyphBaseline);
     atlasContext.restore();
     atlasSlots[key] = slot + 1;
     return slot;
@@ -193,15 +205,28 @@
 
   // The shortest step in whole CSS pixels that is also a whole number of device pixels: an
   // offset of k / ratio CSS pixels is seldom exact in the browser's layout units (1/64 px), and
-  // a canvas even a hundredth of a pixel off its device pixels is shown resampled.
+  // a canvas even a hundredth of a pixel off its device pixels is shown resampled. A ratio
+  // comes as a float's value (1.575 is 1.5750000477), so a step within a thousandth of a
+  // device pixel of a whole one is whole.
+  const WHOLE_PIXEL_TOLERANCE = 1e-3;
   function placementStep(ratio) {
     for (let step = 1; step <= 64; ++step) {
-      if (Math.abs(step * ratio - Math.round(step * ratio)) < 1e-6) return step;
+      if (Math.abs(step * ratio - Math.round(step * ratio)) < WHOLE_PIXEL_TOLERANCE) return step;
     }
     return 1;
   }
 
+  // Lays the page out for the window, and again should that have taken away a scroll bar
+  // that stood when it began (Firefox has one at load, while everything is still stacked),
+  // so that the page is centred in the width it really has.
   function fitPage() {
+    const root = document.documentElement;
+    const [width, height] = [root.clientWidth, root.clientHeight];
+    layOutPage();
+    if (root.clientWidth !== width || root.clientHeight !== height) layOutPage();
+  }
+
+  function layOutPage() {
     fittedRatio = window.devicePixelRatio;
     const ratio = fittedRatio || 1;
     const step = placementStep(ratio);
@@ -550,7 +575,7 @@
     });
   }
 
-  window.addEventListener("resize", fitPage);
+  window.addEventListener("resize", () => fitPage());
   fitPage();
 
   // Why the game cannot start, in the notice: a file of the game that did not load, named in

@@ -42,6 +42,7 @@ const measureLayout = (page) =>
       controls: box(document.getElementById("controls")),
       keys: [...document.querySelectorAll("#keypad button, #tools button:not([hidden])")].map(box),
       pageWidth: document.documentElement.scrollWidth,
+      viewWidth: document.documentElement.clientWidth,
       pageHeight: document.documentElement.scrollHeight,
     };
   });
@@ -86,6 +87,12 @@ describe("the layout", () => {
       const widthFilled = screen.width > spaceWidth - 80 / deviceScaleFactor - 0.5;
       const heightFilled = screen.height > spaceHeight - 50 / deviceScaleFactor - 0.5;
       if (roomForKeys) assert.ok(widthFilled || heightFilled, `the screen fills the room it has: ${context}`);
+      if (roomForKeys) {
+        // Centred in the width the page has (without a scroll bar it had at load).
+        const left = Math.min(screen.left, controls.left, notice.left);
+        const right = layout.viewWidth - Math.max(screen.right, controls.right, notice.right);
+        assert.ok(Math.abs(left - right) <= 2, `centred across: ${left} and ${right}: ${context}`);
+      }
 
       if (roomForKeys) {
         assert.ok(layout.pageWidth <= viewport.width && layout.pageHeight <= viewport.height, `all in the window, no scrolling: ${context}`);
@@ -106,6 +113,8 @@ describe("the pixels", () => {
     { deviceScaleFactor: 1.25, viewport: { width: 1093, height: 542 } },
     { deviceScaleFactor: 1.5, viewport: { width: 911, height: 433 } },
     { deviceScaleFactor: 1.75, viewport: { width: 1000, height: 600 } },
+    // 175 % scaling at 90 % zoom, as a browser reports it (a float's 1.575).
+    { deviceScaleFactor: Math.fround(1.575), viewport: { width: 1000, height: 600 } },
     { deviceScaleFactor: 2, viewport: { width: 1000, height: 600 } },
     { deviceScaleFactor: 3, viewport: { width: 390, height: 844 } },
   ]) {
