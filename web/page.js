@@ -67,6 +67,10 @@
   const fullScreenButton = document.getElementById("fullscreen");
   const describeButton = document.getElementById("describe");
   const turnNote = document.getElementById("turn-note");
+  // A phone's or a tablet's: fingers are the primary pointer.
+  const isTouchScreen = matchMedia("(pointer: coarse)").matches;
+  // Any touch screen at all, the primary pointer or not.
+  const hasTouchScreen = matchMedia("(any-pointer: coarse)").matches;
   const context = canvas.getContext("2d", { alpha: false });
 
   // The module compiles while the rest of the page starts (web/start.js began it); every run
@@ -216,6 +220,32 @@
     return 1;
   }
 
+  // Where the keypad goes in a window of viewWidth x viewHeight CSS pixels, how large its
+  // keys are, and the screen's cell width in device pixels that leaves: the keypad beside the
+  // screen in a window wider than tall, else below it, all within the window; or, boardFirst,
+  // the screen as large as the window and all the rest below it.
+  function planPage(viewWidth, viewHeight, ratio, { noteHeight = 0, boardFirst = false } = {}) {
+    const besideScreen = viewWidth > viewHeight && !boardFirst;
+    const keyHeight = besideScreen
+      ? clamp(
+          Math.floor((viewHeight - 2 * MARGIN - (KEY_ROWS - 1) * KEY_GAP - HELP_SUMMARY_HEIGHT) / KEY_ROWS),
+          SMALLEST_KEY,
+          LARGEST_KEY,
+        )
+      : TOUCH_KEY + 8;
+    const controlsWidth = besideScreen
+      ? 3 * Math.max(keyHeight, TOUCH_KEY + 8) + 2 * KEY_GAP
+      : Math.min(viewWidth - 2 * MARGIN, 3 * 120 + 2 * KEY_GAP);
+    const controlsHeight = KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT + noteHeight;
+    const below = boardFirst ? 0 : NOTICE_HEIGHT + (besideScreen ? 0 : GAP + controlsHeight);
+    const spaceWidth = viewWidth - 2 * MARGIN - (besideScreen ? GAP + controlsWidth : 0);
+    const spaceHeight = viewHeight - 2 * MARGIN - below;
+    const widthFromSpace = Math.floor((spaceWidth * ratio) / COLUMNS);
+    const widthFromHeight = Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH));
+    const width = Math.max(2, Math.min(widthFromSpace, widthFromHeight));
+    return { besideScreen, keyHeight, controlsWidth, controlsHeight, width };
+  }
+
   // Lays the page out for the window, and again should that have taken away a scroll bar
   // that stood when it began (Firefox has one at load, while everything is still stacked),
   // so that the page is centred in the width it really has.
@@ -235,28 +265,20 @@
     // no layout, but on a phone they are not yet the viewport's before the first layout.)
     const viewWidth = document.documentElement.clientWidth;
     const viewHeight = document.documentElement.clientHeight;
-    const besideScreen = viewWidth > viewHeight;
-    const keyHeight = besideScreen
-      ? clamp(
-          Math.floor((viewHeight - 2 * MARGIN - (KEY_ROWS - 1) * KEY_GAP - HELP_SUMMARY_HEIGHT) / KEY_ROWS),
-          SMALLEST_KEY,
-          LARGEST_KEY,
-        )
-      : TOUCH_KEY + 8;
-    const controlsWidth = besideScreen
-      ? 3 * Math.max(keyHeight, TOUCH_KEY + 8) + 2 * KEY_GAP
-      : Math.min(viewWidth - 2 * MARGIN, 3 * 120 + 2 * KEY_GAP);
-    controls.style.setProperty("--key", `${keyHeight}px`);
-    controls.style.width = `${controlsWidth}px`;
-    // The note to turn the phone, shown only upright on a touch screen (index.html).
-    const noteHeight = turnNote.offsetHeight && turnNote.offsetHeight + KEY_GAP;
-    const controlsHeight = KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT + noteHeight;
-
-    const spaceWidth = viewWidth - 2 * MARGIN - (besideScreen ? GAP + controlsWidth : 0);
-    const spaceHeight = viewHeight - 2 * MARGIN - NOTICE_HEIGHT - (besideScreen ? 0 : GAP + controlsHeight);
-    const widthFromSpace = Math.floor((spaceWidth * ratio) / COLUMNS);
-    const widthFromHeight = Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH));
-    const width = Math.max(2, Math.min(widthFromSpace, widthFromHeight));
+    // Zoomed in without a touch screen, the keypad and the notice would grow into the room
+    // the screen had at 100 %: they go below the screen instead, which then has the window to
+    // itself (as a screen of that many pixels at 100 % would give it), and the page scrolls to
+    // them. With a touch screen the keypad is the game's keyboard and stays in sight.
+    let plan = planPage(viewWidth, viewHeight, ratio);
+    if (!hasTouchScreen && ratio !== 1 && plan.width < planPage(viewWidth * ratio, viewHeight * ratio, 1).width) {
+      plan = planPage(viewWidth, viewHeight, ratio, { boardFirst: true });
+    }
+    controls.style.setProperty("--key", `${plan.keyHeight}px`);
+    controls.style.width = `${plan.controlsWidth}px`;
+    // The note to turn the phone, shown only upright on a touch screen (index.html), in the
+    // keypad's width.
+    if (turnNote.offsetHeight) plan = planPage(viewWidth, viewHeight, ratio, { noteHeight: turnNote.offsetHeight + KEY_GAP });
+    const { besideScreen, controlsWidth, controlsHeight, width } = plan;
     // The screen's size in CSS pixels, for placing what is around it: rounded up to the
     // layout's 1/64 px, so that nothing is placed over its last device pixel.
     const screenWidth = Math.ceil(((width * COLUMNS) / ratio) * 64) / 64;
@@ -502,7 +524,6 @@
 
   // Focus given by a finger or at load on a touch screen shows no ring: the ring is for
   // those who move the focus with the keyboard.
-  const isTouchScreen = matchMedia("(pointer: coarse)").matches;
   const focusScreen = () => canvas.focus({ preventScroll: true, focusVisible: false });
   // Only the main button presses: a right-click is no key, nor opens a menu over the game.
   const isMainButton = (event) => event.button === 0;

@@ -105,6 +105,28 @@ describe("the layout", () => {
   }
 });
 
+describe("zoom", () => {
+  // A 1366 x 657 window zoomed: the same device pixels, fewer CSS pixels at a higher ratio.
+  const WINDOW = { width: 1366, height: 657 };
+  const screenPixels = async (zoom) => {
+    const page = await newGamePage({ viewport: { width: Math.floor(WINDOW.width / zoom), height: Math.floor(WINDOW.height / zoom) }, deviceScaleFactor: zoom });
+    await waitForScreen(page, showsTitle);
+    const { width, height } = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect());
+    return { page, pixels: { width: Math.round(width * zoom), height: Math.round(height * zoom) } };
+  };
+
+  it("enlarges: at 200 % and 300 % the screen is as large in device pixels as at 100 %, and the keypad still works", async () => {
+    const { pixels: atFull } = await screenPixels(1);
+    for (const zoom of [1.1, 2, 3]) {
+      const { page, pixels } = await screenPixels(zoom);
+      assert.ok(pixels.width >= atFull.width && pixels.height >= atFull.height, `${Math.round(zoom * 100)} %: ${JSON.stringify(pixels)} against ${JSON.stringify(atFull)}`);
+      // The keypad, below the screen now, is scrolled to and pressed.
+      await page.click("#keypad button[data-key='5']");
+      await waitForScreen(page, (screen) => !showsTitle(screen));
+    }
+  });
+});
+
 describe("the pixels", () => {
   // A 1366 x 768 laptop at 125 % and 150 %, less the browser's own bars, and the other
   // ratios screens have.
