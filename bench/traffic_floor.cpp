@@ -1,10 +1,6 @@
 #include "traffic_floor.hpp"
 
-#include <vterm.h>
-
 #include <algorithm>
-#include <array>
-#include <map>
 #include <string>
 
 namespace zarnovik::bench {
@@ -17,51 +13,13 @@ bool looksAlike(const driver::ScreenCell& left, const driver::ScreenCell& right)
          left.bold == right.bold && left.rgb == right.rgb;
 }
 
-driver::Rgb toRgb(std::uint32_t rgb) {
-  return {static_cast<std::uint8_t>(rgb >> 16U), static_cast<std::uint8_t>(rgb >> 8U),
-          static_cast<std::uint8_t>(rgb)};
-}
-
-// Each game colour as libvterm shows the type's setaf for it. On xterm-direct that is not
-// the colour sent: libvterm 0.1 reads the ITU form (38:2::r:g:b) as red 255, then the red and
-// the green sent, and drops the blue, so some of the game's colours come back alike (green
-// and cyan both as 255,0,170). The floor of the pty figures on xterm-direct is therefore
-// approximate, a colour switch between two such colours going uncounted; writer_bench,
-// which reads no emulator, counts them exactly.
-std::array<driver::Rgb, 16> findEmulatedColors(const TerminalCapabilities& caps) {
-  std::array<driver::Rgb, 16> colors{};
-  VTerm* terminal = vterm_new(1, 16);
-  VTermScreen* screen = vterm_obtain_screen(terminal);
-  vterm_screen_reset(screen, 1);
-  for (std::size_t index = 0; index < colors.size(); ++index) {
-    const std::string text = caps.foregrounds[index] + "X";
-    vterm_input_write(terminal, text.data(), text.size());
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen, VTermPos{0, static_cast<int>(index)}, &cell);
-    vterm_screen_convert_color_to_rgb(screen, &cell.fg);
-    colors[index] = {cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue};
-  }
-  vterm_free(terminal);
-  return colors;
-}
-
-// Kept per type: the bench asks for every changed cell.
-const std::array<driver::Rgb, 16>& emulatedColors(const TerminalCapabilities& caps) {
-  static std::map<std::string, std::array<driver::Rgb, 16>> emulated;
-  auto found = emulated.find(caps.type);
-  if (found == emulated.end()) found = emulated.emplace(caps.type, findEmulatedColors(caps)).first;
-  return found->second;
-}
-
 // The game colour whose look the cell has on the type; -1 for none (the terminal's default).
 int findGameColor(const driver::ScreenCell& cell, const TerminalCapabilities& caps) {
   if (caps.colorDepth == ColorDepth::Direct) {
     for (int index = 0; index < 16; ++index) {
-      if (cell.rgb == toRgb(rgbOf(index))) return index;
+      if (cell.rgb == driver::unpackRgb(rgbOf(index))) return index;
     }
-    const std::array<driver::Rgb, 16>& colors = emulatedColors(caps);
-    const auto found = std::find(colors.begin(), colors.end(), cell.rgb);
-    return found == colors.end() ? -1 : static_cast<int>(found - colors.begin());
+    return -1;
   }
   for (int index = 0; index < 16; ++index) {
     const TerminalColor color = mapColor(index, caps.colorDepth);
@@ -132,7 +90,7 @@ ShownScreen showScreen(const ScreenBuffer& frame, const TerminalCapabilities& ca
         shown.foreground =
             caps.colorDepth == ColorDepth::Direct ? driver::ScreenCell::kDirectColor : color.value;
         shown.bold = color.isBold;
-        shown.rgb = toRgb(rgbOf(cell.foreground));
+        shown.rgb = driver::unpackRgb(rgbOf(cell.foreground));
       }
       screen.cells.push_back(shown);
     }

@@ -9,7 +9,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "terminal arcade game of chasers and wreck
 set(CPACK_PACKAGE_DESCRIPTION "You are the Q on a walled board of 80 x 23 cells among chasers that step
 toward you every turn. Chasers that run into each other become wrecks, and
 every chaser wrecked earns energy. Move, teleport, or wait for the chasers to
-pile up. Needs a terminal of at least 80 x 25 cells.")
+pile up. Needs a terminal of at least 80 x 24 cells.")
 set(ZARNOVIK_PACKAGE_MAINTAINER "Zarnovik developers <zarnovik@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_PACKAGE_CONTACT "${ZARNOVIK_PACKAGE_MAINTAINER}")

@@ -11,4 +11,6 @@ function(zarnovik_add_windows_googletest)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # The win32 thread model has no std::mutex, which GoogleTest's Notification is made of.
+  target_compile_options(gtest PUBLIC "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/gtest_notification.hpp")
 endfunction()

@@ -13,4 +13,10 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// A colour packed as r<<16|g<<8|b, as the console's palette holds it.
+[[nodiscard]] constexpr Rgb unpackRgb(std::uint32_t packed) {
+  return {static_cast<std::uint8_t>(packed >> 16U), static_cast<std::uint8_t>(packed >> 8U),
+          static_cast<std::uint8_t>(packed)};
+}
+
 }  // namespace zarnovik::driver

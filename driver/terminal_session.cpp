@@ -19,7 +19,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "console/utf8.hpp"
 #include "driver/job_shell.hpp"
 
 extern char** environ;
@@ -75,15 +74,8 @@ std::string ExitStatus::describe() const {
   return exited ? "exited with status " + std::to_string(code) : "killed by signal " + std::to_string(code);
 }
 
-TerminalSession::TerminalSession(TerminalSetup setup) {
-  terminal_ = vterm_new(setup.rows, setup.columns);
-  vterm_set_utf8(terminal_, 1);
-  vterm_output_set_callback(terminal_, forwardOutput, this);
-  screen_ = vterm_obtain_screen(terminal_);
-  callbacks_.settermprop = noteProperty;
-  vterm_screen_set_callbacks(screen_, &callbacks_, this);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_reset(screen_, 1);
+TerminalSession::TerminalSession(TerminalSetup setup)
+    : screen_(setup.rows, setup.columns, [this](std::string_view reply) { writeToTerminal(reply); }) {
   try {
     start(setup);
   } catch (...) {
@@ -172,7 +164,6 @@ void TerminalSession::release() {
   for (const int fd : {masterFd_, slaveFd_, reportFd_, inputPipeFd_, outputPipe_.fd, errorPipe_.fd}) {
     if (fd >= 0) close(fd);
   }
-  vterm_free(terminal_);
 }
 
 void TerminalSession::sendBytes(std::string_view bytes) {
@@ -181,12 +172,12 @@ void TerminalSession::sendBytes(std::string_view bytes) {
 
 void TerminalSession::pressKey(VTermKey key, VTermModifier modifiers) {
   pump();
-  vterm_keyboard_key(terminal_, key, modifiers);
+  screen_.pressKey(key, modifiers);
 }
 
 void TerminalSession::typeCharacter(char32_t character, VTermModifier modifiers) {
   pump();
-  vterm_keyboard_unichar(terminal_, character, modifiers);
+  screen_.typeCharacter(character, modifiers);
 }
 
 bool TerminalSession::sendBytesAndWaitUntilRead(std::string_view bytes, std::chrono::milliseconds timeout) {
@@ -219,21 +210,6 @@ void TerminalSession::writeToTerminal(std::string_view bytes) {
   }
 }
 
-void TerminalSession::forwardOutput(const char* bytes, std::size_t length, void* user) {
-  static_cast<TerminalSession*>(user)->writeToTerminal(std::string_view(bytes, length));
-}
-
-int TerminalSession::noteProperty(VTermProp property, VTermValue* value, void* user) {
-  auto& session = *static_cast<TerminalSession*>(user);
-  if (property == VTERM_PROP_CURSORVISIBLE) session.cursorVisible_ = value->boolean != 0;
-  if (property == VTERM_PROP_TITLE && value->string != nullptr) session.windowTitle_ = value->string;
-  if (property == VTERM_PROP_ALTSCREEN) {
-    session.alternateScreen_ = value->boolean != 0;
-    session.everUsedAlternateScreen_ = session.everUsedAlternateScreen_ || session.alternateScreen_;
-  }
-  return 1;
-}
-
 void TerminalSession::readTerminal() {
   if (masterFd_ < 0) return;
   std::array<char, 65536> buffer{};
@@ -243,7 +219,7 @@ void TerminalSession::readTerminal() {
       const auto length = static_cast<std::size_t>(count);
       received_.append(buffer.data(), length);
       chunks_.push_back({Clock::now(), received_.size()});
-      vterm_input_write(terminal_, buffer.data(), length);
+      screen_.write(std::string_view(buffer.data(), length));
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
@@ -387,7 +363,7 @@ bool TerminalSession::waitUntilRunning(std::chrono::milliseconds timeout) {
 
 void TerminalSession::resize(int rows, int columns) {
   pump();
-  vterm_set_size(terminal_, rows, columns);
+  screen_.resize(rows, columns);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
@@ -407,61 +383,6 @@ void TerminalSession::hangUp() {
 void TerminalSession::holdOutput(bool held) {
   pump();
   if (slaveFd_ >= 0) tcflow(slaveFd_, held ? TCOOFF : TCOON);
-}
-
-ScreenCell TerminalSession::cell(int row, int column) const {
-  VTermScreenCell raw{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
-  ScreenCell out;
-  out.character = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
-  out.bold = raw.attrs.bold != 0;
-  if (VTERM_COLOR_IS_DEFAULT_FG(&raw.fg)) {
-    out.foreground = ScreenCell::kDefaultColor;
-  } else if (VTERM_COLOR_IS_INDEXED(&raw.fg)) {
-    out.foreground = raw.fg.indexed.idx;
-  } else {
-    out.foreground = ScreenCell::kDirectColor;
-  }
-  VTermColor painted = raw.fg;
-  vterm_screen_convert_color_to_rgb(screen_, &painted);
-  out.rgb = {painted.rgb.red, painted.rgb.green, painted.rgb.blue};
-  return out;
-}
-
-std::string TerminalSession::rowText(int row) const {
-  std::string text;
-  for (int column = 1; column <= columns(); ++column) appendUtf8(text, cell(row, column).character);
-  return text;
-}
-
-std::string TerminalSession::screenDump() const {
-  std::string dump;
-  for (int row = 1; row <= rows(); ++row) {
-    std::string line = rowText(row);
-    line.erase(line.find_last_not_of(' ') + 1);
-    dump += (row < 10 ? " " : "") + std::to_string(row) + "|" + line + "\n";
-  }
-  return dump;
-}
-
-std::pair<int, int> TerminalSession::cursorPosition() const {
-  VTermPos position{};
-  vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &position);
-  return {position.row + 1, position.col + 1};
-}
-
-int TerminalSession::rows() const {
-  int rowCount = 0;
-  int columnCount = 0;
-  vterm_get_size(terminal_, &rowCount, &columnCount);
-  return rowCount;
-}
-
-int TerminalSession::columns() const {
-  int rowCount = 0;
-  int columnCount = 0;
-  vterm_get_size(terminal_, &rowCount, &columnCount);
-  return columnCount;
 }
 
 termios TerminalSession::terminalModes() const {

@@ -1,7 +1,7 @@
-// A program in a pseudo-terminal, seen through a real terminal emulator (libvterm): how the
-// end-to-end tests, the benchmarks and the screenshot tool start the built game. It shows the
-// screen as the emulator shows it, cell by cell, never the game's own screen model, and keeps
-// every byte the program wrote with the time each chunk of them arrived.
+// A program in a pseudo-terminal, seen through the terminal emulator of emulated_screen.hpp:
+// how the end-to-end tests, the benchmarks and the screenshot tool start the built game. It
+// shows the screen as the emulator shows it, cell by cell, never the game's own screen model,
+// and keeps every byte the program wrote with the time each chunk of them arrived.
 //
 // The program runs as a job of a tiny shell that lives in the pseudo-terminal's session (see
 // job_shell.hpp), so Ctrl+C, Ctrl+Z and window-size changes reach it the way they do in a real
@@ -10,7 +10,6 @@
 
 #include <sys/types.h>
 #include <termios.h>
-#include <vterm.h>
 
 #include <chrono>
 #include <cstddef>
@@ -22,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/rgb.hpp"
+#include "driver/emulated_screen.hpp"
 
 namespace zarnovik::driver {
 
@@ -52,16 +51,6 @@ struct TerminalSetup {
   // Whether the shell passes SIGHUP on to the job when the terminal goes away, as bash does.
   // Without it the program sees the hang-up only in its reads.
   bool shellForwardsHangUp = true;
-};
-
-struct ScreenCell {
-  static constexpr int kDefaultColor = -1;
-  static constexpr int kDirectColor = -2;
-
-  char32_t character = U' ';       // an empty cell reads as a blank
-  int foreground = kDefaultColor;  // palette index 0-255, or one of the two constants
-  Rgb rgb;                         // the foreground as the emulator's palette paints it
-  bool bold = false;
 };
 
 // One read of what the program wrote to the terminal: when it arrived, and where it ends in
@@ -101,18 +90,20 @@ class TerminalSession {
   bool sendBytesAndWaitUntilRead(std::string_view bytes, std::chrono::milliseconds timeout = kPatience);
 
   // The screen, rows and columns counted from 1.
-  [[nodiscard]] ScreenCell cell(int row, int column) const;
-  [[nodiscard]] std::string rowText(int row) const;  // UTF-8, trailing blanks kept
-  [[nodiscard]] std::string screenDump() const;      // every row, for failure messages
-  [[nodiscard]] int rows() const;
-  [[nodiscard]] int columns() const;
-  [[nodiscard]] bool cursorVisible() const { return cursorVisible_; }
+  [[nodiscard]] ScreenCell cell(int row, int column) const { return screen_.cell(row, column); }
+  [[nodiscard]] std::string rowText(int row) const { return screen_.rowText(row); }
+  [[nodiscard]] std::string screenDump() const { return screen_.screenDump(); }
+  [[nodiscard]] int rows() const { return screen_.rows(); }
+  [[nodiscard]] int columns() const { return screen_.columns(); }
+  [[nodiscard]] bool cursorVisible() const { return screen_.cursorVisible(); }
   // Where the cursor stands, counted from 1 (row, column).
-  [[nodiscard]] std::pair<int, int> cursorPosition() const;
-  [[nodiscard]] bool alternateScreen() const { return alternateScreen_; }
-  [[nodiscard]] bool everUsedAlternateScreen() const { return everUsedAlternateScreen_; }
+  [[nodiscard]] std::pair<int, int> cursorPosition() const { return screen_.cursorPosition(); }
+  [[nodiscard]] bool alternateScreen() const { return screen_.alternateScreen(); }
+  [[nodiscard]] bool everUsedAlternateScreen() const { return screen_.everUsedAlternateScreen(); }
   // The window title the program set last (OSC 0 or 2), as the emulator took it in.
-  [[nodiscard]] const std::string& windowTitle() const { return windowTitle_; }
+  [[nodiscard]] const std::string& windowTitle() const { return screen_.windowTitle(); }
+  // The emulator, for whoever reads the screen as the other users of EmulatedScreen do.
+  [[nodiscard]] const EmulatedScreen& screen() const { return screen_; }
 
   // Takes in what the program wrote so far, without waiting.
   void pump();
@@ -170,12 +161,8 @@ class TerminalSession {
   void readReports();
   static void readPipe(PipeReader& pipe);
   void waitForActivity(std::chrono::milliseconds timeout);
-  static void forwardOutput(const char* bytes, std::size_t length, void* user);
-  static int noteProperty(VTermProp property, VTermValue* value, void* user);
 
-  VTerm* terminal_ = nullptr;
-  VTermScreen* screen_ = nullptr;
-  VTermScreenCallbacks callbacks_{};
+  EmulatedScreen screen_;
   int masterFd_ = -1;
   int slaveFd_ = -1;  // kept open: the modes and the input queue stay readable after the exit
   int reportFd_ = -1;
@@ -186,10 +173,6 @@ class TerminalSession {
   pid_t programId_ = -1;
   std::optional<ExitStatus> exitStatus_;
   bool stopped_ = false;
-  bool cursorVisible_ = true;
-  bool alternateScreen_ = false;
-  bool everUsedAlternateScreen_ = false;
-  std::string windowTitle_;
   std::string received_;
   std::vector<OutputChunk> chunks_;
   Clock::time_point startedAt_;

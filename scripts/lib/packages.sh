@@ -34,6 +34,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-
 # What scripts/bench needs on top of the build: Google Benchmark for the frame costs, and a
 # terminal emulator library for reading the game's screen in a pseudo-terminal.
 BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf)
+# What scripts/lint needs on top of the build: Debian's clang-format and clang-tidy 14, whose
+# checks .clang-format and .clang-tidy are written for.
+LINT_PACKAGES=(clang-format-14 clang-tidy-14)
 # What the browser build needs (scripts/web): emscripten and node, CMake, and GoogleTest's
 # sources, which the build compiles with emscripten for the unit tests, and terser, which
 # minifies the page's script; the browser tests add Chromium, the monospace font the page draws
@@ -50,7 +53,7 @@ ensure_browser_tools() {
   npm ci --prefix driver/web --no-audit --no-fund --loglevel=error >/dev/null
 }
 # What the Windows build needs (preset windows, scripts/test, scripts/bench-windows): mingw-w64's
-# C++ compiler (both thread models; the build takes the posix one), GoogleTest's sources to
+# C++ compiler (both thread models; the build takes the win32 one), GoogleTest's sources to
 # build with it, and wine to run the tests, 64-bit only. Its end-to-end tests also need the
 # test packages above.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64)

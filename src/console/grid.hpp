@@ -28,7 +28,8 @@ class Grid {
 
  private:
   static constexpr std::size_t index(Position at) {
-    return static_cast<std::size_t>((at.row - 1) * Columns + (at.column - 1));
+    return static_cast<std::size_t>(at.row - 1) * static_cast<std::size_t>(Columns) +
+           static_cast<std::size_t>(at.column - 1);
   }
 
   std::array<T, static_cast<std::size_t>(Rows* Columns)> cells_{};

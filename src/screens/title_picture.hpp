@@ -8,7 +8,7 @@
 
 namespace zarnovik {
 
-inline constexpr std::size_t kTitlePictureCodeCount = 22 * 40;
+inline constexpr std::size_t kTitlePictureCodeCount = std::size_t{22} * 40;
 
 // Row 1 first, and within a row column 1 first: the order loadTitlePicture reads them in.
 const std::array<std::int16_t, kTitlePictureCodeCount>& titlePictureCodes();

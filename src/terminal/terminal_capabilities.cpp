@@ -35,7 +35,7 @@ std::string stringCapability(const char* name) {
   const char* value = tigetstr(name);
   // tigetstr answers (char*)-1 for a name that is no string capability, and null for one the
   // type lacks.
-  if (value == nullptr || value == reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1))) return {};
+  if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) return {};
   return value;
 }
 

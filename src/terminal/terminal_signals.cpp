@@ -21,7 +21,7 @@ static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 constexpr int kEmergencyWriteMs = 500;
 constexpr int kEmergencyPollMs = 50;
 // Room for the fault handler's few calls on the stack of its own, with the kernel's frame.
-constexpr std::size_t kFaultStackBytes = 64 * 1024;
+constexpr std::size_t kFaultStackBytes = std::size_t{64} * 1024;
 
 bool endsWithStatus(int signal) {
   return std::find(kSignalsEndingWithStatus.begin(), kSignalsEndingWithStatus.end(), signal) !=

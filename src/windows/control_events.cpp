@@ -45,6 +45,9 @@ BOOL WINAPI noteControlEvent(DWORD type) {
 ControlEvents::ControlEvents() {
   if (arrival == nullptr) arrival = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (givenBack == nullptr) givenBack = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  // Ctrl+C may come ignored from whoever started the game: a launcher that ignores it passes
+  // that on, and a new process group starts with it ignored. The game takes it back.
+  SetConsoleCtrlHandler(nullptr, FALSE);
   if (arrival == nullptr || givenBack == nullptr || SetConsoleCtrlHandler(noteControlEvent, TRUE) == FALSE) {
     throw std::runtime_error("the console's control events cannot be handled");
   }

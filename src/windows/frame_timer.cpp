@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 namespace zarnovik {
 
@@ -14,6 +15,25 @@ namespace {
 constexpr DWORD kHighResolutionTimer = 0x00000002;
 constexpr UINT kShortTickMs = 1;
 
+using TickPeriodCall = MMRESULT(WINAPI*)(UINT);
+
+// winmm.dll from the system folder by its full path. It is no KnownDLL: named alone, as a
+// static import is, it would be looked for beside the exe first, where anyone who can put a
+// file in the player's Downloads folder could plant one.
+HMODULE loadSystemWinmm() {
+  std::wstring path(MAX_PATH, L'\0');
+  const UINT length = GetSystemDirectoryW(path.data(), MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  path.resize(length);
+  path += L"\\winmm.dll";
+  return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+TickPeriodCall tickPeriodCall(HMODULE winmm, const char* name) {
+  // Through void (*)(), which any function pointer converts from and to without a warning.
+  return reinterpret_cast<TickPeriodCall>(reinterpret_cast<void (*)()>(GetProcAddress(winmm, name)));
+}
+
 }  // namespace
 
 FrameTimer::FrameTimer() {
@@ -21,12 +41,27 @@ FrameTimer::FrameTimer() {
   if (timer_ != nullptr) return;
   timer_ = CreateWaitableTimerW(nullptr, FALSE, nullptr);
   if (timer_ == nullptr) throw std::runtime_error("no timer for the frames");
-  tickShortened_ = timeBeginPeriod(kShortTickMs) == TIMERR_NOERROR;
+  shortenTick();
 }
 
 FrameTimer::~FrameTimer() {
-  if (tickShortened_) timeEndPeriod(kShortTickMs);
+  if (winmm_ != nullptr) {
+    if (const TickPeriodCall endPeriod = tickPeriodCall(winmm_, "timeEndPeriod")) endPeriod(kShortTickMs);
+    FreeLibrary(winmm_);
+  }
   CloseHandle(timer_);
+}
+
+// Without it the frames come at the tick's 15.6 ms steps: the game runs, only less evenly.
+void FrameTimer::shortenTick() {
+  HMODULE winmm = loadSystemWinmm();
+  if (winmm == nullptr) return;
+  const TickPeriodCall beginPeriod = tickPeriodCall(winmm, "timeBeginPeriod");
+  if (beginPeriod == nullptr || beginPeriod(kShortTickMs) != TIMERR_NOERROR) {
+    FreeLibrary(winmm);
+    return;
+  }
+  winmm_ = winmm;
 }
 
 void FrameTimer::waitUntil(Clock::time_point wakeTime, HANDLE wake) {

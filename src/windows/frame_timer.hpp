@@ -1,7 +1,7 @@
 // The Windows console's sleep between frames. Windows' timer ticks every 15.6 ms unless asked
 // otherwise, too coarse for 30 frames a second: a high-resolution waitable timer where Windows
 // has one (Windows 10 1803 and later), else a plain one with the tick set to 1 ms for as long
-// as the game runs.
+// as the game runs (winmm's timeBeginPeriod, loaded from the system folder only then).
 #pragma once
 
 #include <windows.h>
@@ -21,11 +21,13 @@ class FrameTimer {
 
   // Waits until wakeTime, or less when wake is signalled first.
   void waitUntil(Clock::time_point wakeTime, HANDLE wake);
-  [[nodiscard]] bool isHighResolution() const { return !tickShortened_; }
 
  private:
+  void shortenTick();
+
   HANDLE timer_ = nullptr;
-  bool tickShortened_ = false;
+  // Loaded while the tick is shortened.
+  HMODULE winmm_ = nullptr;
 };
 
 }  // namespace zarnovik

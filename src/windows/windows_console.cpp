@@ -294,7 +294,8 @@ void WindowsConsole::sleepUntil(Clock::time_point wakeTime) {
 
 std::uint64_t WindowsConsole::clockSeed() {
   FILETIME time{};
-  GetSystemTimePreciseAsFileTime(&time);
+  // Windows 7 has no precise clock; the tick's 15.6 ms steps and the process id are enough.
+  GetSystemTimeAsFileTime(&time);
   const std::uint64_t ticks = (static_cast<std::uint64_t>(time.dwHighDateTime) << 32U) | time.dwLowDateTime;
   return clockSeedOf(ticks, GetCurrentProcessId());
 }

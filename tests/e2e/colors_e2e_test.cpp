@@ -9,31 +9,13 @@
 #include <vector>
 
 #include "core/game_state.hpp"
+#include "driver/terminal_kinds.hpp"
 #include "e2e/screen_expectations.hpp"
 
 namespace zarnovik::e2e {
 namespace {
 
 using e2e::PrintTo;
-
-struct TerminalKind {
-  const char* name;  // the TERM value
-  ColorDepth depth;
-  const char* testName;
-};
-
-const TerminalKind kTerminalKinds[] = {
-    {"xterm-256color", ColorDepth::Sixteen, "Xterm256"},
-    {"xterm-16color", ColorDepth::Sixteen, "Xterm16"},
-    {"tmux-256color", ColorDepth::Sixteen, "Tmux256"},
-    {"screen-256color", ColorDepth::Sixteen, "Screen256"},
-    {"xterm", ColorDepth::Eight, "Xterm"},
-    {"linux", ColorDepth::Eight, "LinuxConsole"},
-    {"vt100", ColorDepth::None, "Vt100"},
-    // Direct colour as "38;2;r;g;b"; the emulator misreads xterm-direct's "38:2::r:g:b", which
-    // XtermDirectSendsTheRgbValues checks byte by byte.
-    {"vte-direct", ColorDepth::Direct, "VteDirect"},
-};
 
 // Waiting games until one shows a wreck before its level ends.
 constexpr int kGamesForAWreck = 8;
@@ -42,7 +24,7 @@ class ColorE2eTest : public testing::TestWithParam<TerminalKind> {
  protected:
   [[nodiscard]] TerminalSetup setup() const {
     TerminalSetup setup;
-    setup.term = GetParam().name;
+    setup.term = GetParam().type;
     return setup;
   }
   [[nodiscard]] ExpectedLook look(int gameColor) const { return expectedLook(gameColor, GetParam().depth); }
@@ -172,7 +154,7 @@ TEST(ColorE2eTest, XtermDirectSendsTheRgbValues) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ColorE2eTest, testing::ValuesIn(kTerminalKinds),
                          [](const testing::TestParamInfo<TerminalKind>& tested) {
-                           return std::string(tested.param.testName);
+                           return std::string(tested.param.name);
                          });
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 using e2e::PrintTo;
 
-constexpr ColorDepth kDepth = ColorDepth::Sixteen;
+constexpr ColorDepth kDepth = ColorDepth::Palette;
 
 // A chaser next to the player ends the level in the first turn; another board is tried then.
 constexpr int kAttempts = 6;

@@ -25,7 +25,7 @@ ExpectedLook expectedLook(int gameColor, ColorDepth depth) {
       return {ScreenCell::kDefaultColor, false, {}};
     case ColorDepth::Eight:
       return {base, bright, {}};
-    case ColorDepth::Sixteen:
+    case ColorDepth::Palette:
       return {base + (bright ? 8 : 0), false, {}};
     case ColorDepth::Direct: {
       // Each channel 0xaa where the colour has it, 0x55 added for the bright ones; brown

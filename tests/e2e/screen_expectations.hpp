@@ -14,6 +14,7 @@
 #include "driver/game_bot.hpp"
 #include "driver/screen_reader.hpp"
 #include "driver/terminal_session.hpp"
+#include "terminal/terminal_colors.hpp"
 
 namespace zarnovik::e2e {
 
@@ -22,9 +23,6 @@ using namespace zarnovik::driver;
 
 // The game state with the title picture loaded, as start-up leaves it: what the title must show.
 GameState loadedPicture();
-
-// What a terminal type offers in colours.
-enum class ColorDepth : std::uint8_t { None, Eight, Sixteen, Direct };
 
 // How a colour index of the game shows: the emulator's palette index (or kDirectColor and
 // the RGB value) and whether bold.

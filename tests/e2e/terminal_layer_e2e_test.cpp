@@ -68,7 +68,7 @@ TEST_P(SilentInputE2eTest, PassesNoTurnAndMovesNothing) {
         << session.screenDump();
     session.sendBytes("\x1b");
     EXPECT_TRUE(session.waitUntil([&] { return showsEndPrompt(session); })) << session.screenDump();
-    if (showsCaught(session, ColorDepth::Sixteen)) return false;
+    if (showsCaught(session, ColorDepth::Palette)) return false;
     EXPECT_EQ(findPlayer(session), player) << session.screenDump();
     EXPECT_EQ(farthestPieceSteps(session, player), farthest - 1) << "more than one turn\n"
                                                                  << session.screenDump();

@@ -12,7 +12,7 @@
 namespace zarnovik::e2e {
 namespace {
 
-constexpr ColorDepth kDepth = ColorDepth::Sixteen;  // xterm-256color, the harness's default
+constexpr ColorDepth kDepth = ColorDepth::Palette;  // xterm-256color, the harness's default
 
 // What a title cell must show: its character, and its look where a look can be seen.
 struct TitleCell {

@@ -50,9 +50,11 @@ TEST_F(FlowTest, KeysDuringTheHoldAreReadAndDropped) {
   EXPECT_EQ(console.inkey(), "") << "one key was taken per frame, so none is left";
 }
 
+// The first game has earned energy and safe teleports when it is caught: the next starts with none.
 TEST_F(FlowTest, AfterACatchTheTitleReturnsAndTheNextGameStartsAfresh) {
   std::vector<std::int16_t> chaserCountAtLevelStart;
   std::vector<std::int32_t> energyAtLevelStart;
+  std::vector<std::int16_t> safeTeleportsAtLevelStart;
   PlayState previous{};
   bool titleSeenAfterCatch = false;
   std::string titleRow6;
@@ -61,7 +63,10 @@ TEST_F(FlowTest, AfterACatchTheTitleReturnsAndTheNextGameStartsAfresh) {
     if (state.playState == PlayState::Playing && previous != PlayState::Playing) {
       chaserCountAtLevelStart.push_back(state.chaserCount);
       energyAtLevelStart.push_back(state.energy);
+      safeTeleportsAtLevelStart.push_back(state.safeTeleports);
       if (chaserCountAtLevelStart.size() == 1) {
+        state.energy = 40;
+        state.safeTeleports = 3;
         // Put a wreck on the player's cell: any key is then a catch.
         state.chaserStatus[1] = ChaserStatus::Wreck;
         state.chaserColumn[1] = state.playerColumn;
@@ -83,7 +88,7 @@ TEST_F(FlowTest, AfterACatchTheTitleReturnsAndTheNextGameStartsAfresh) {
   EXPECT_TRUE(titleSeenAfterCatch);
   EXPECT_EQ(chaserCountAtLevelStart, (std::vector<std::int16_t>{10, 10}));
   EXPECT_EQ(energyAtLevelStart, (std::vector<std::int32_t>{0, 0}));
-  EXPECT_EQ(state.safeTeleports, 0);
+  EXPECT_EQ(safeTeleportsAtLevelStart, (std::vector<std::int16_t>{0, 0}));
 }
 
 TEST_F(FlowTest, ACatchAndTheLastPileUpInOneTurnLeadToTheNextLevel) {
@@ -141,6 +146,15 @@ std::string chooseKey(const GameState& state) {
   return best;
 }
 
+// The failures the running test has recorded so far.
+int countFailures() {
+  const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+  int failures = 0;
+  for (int part = 0; part < result.total_part_count(); ++part)
+    failures += result.GetTestPartResult(part).failed() ? 1 : 0;
+  return failures;
+}
+
 void expectInvariants(const GameState& state, int level) {
   EXPECT_EQ(state.boardWidth, 80);
   EXPECT_EQ(state.boardHeight, 23);
@@ -184,6 +198,9 @@ TEST(SeededGameTest, PlaysFromTheTitleThroughClearedLevelsAndACatch) {
     int cleared = 0;
     int caught = 0;
     PlayState previous{};
+    // Once a frame breaks an invariant, the later frames of the seed are played but not
+    // checked: one broken rule would otherwise be reported at every frame that follows.
+    long firstBrokenFrame = 0;
     console.setFrameLimit(200'000);
     console.onFrame([&](long frame) {
       if (frame == 1) {
@@ -196,7 +213,15 @@ TEST(SeededGameTest, PlaysFromTheTitleThroughClearedLevelsAndACatch) {
         caught += state.playState == PlayState::Caught ? 1 : 0;
       }
       previous = state.playState;
-      expectInvariants(state, level);
+      if (firstBrokenFrame == 0) {
+        const int failuresBefore = countFailures();
+        expectInvariants(state, level);
+        if (countFailures() > failuresBefore) {
+          firstBrokenFrame = frame;
+          ADD_FAILURE() << "frame " << frame << " (level " << level
+                        << ") is the seed's first to break an invariant; its later frames are not checked";
+        }
+      }
       if (caught > 0 && state.holdFrames == 60) {
         console.pressKey("\x1b");
         console.pressKeyAtFrame(frame + 1, "x");

@@ -1,6 +1,7 @@
 // The frame writer's exact bytes in the cases that define its cost, on every terminal kind:
 // the move it picks (none where the cursor stands, cr and cud1, rewriting a short gap), the
 // colour codes it leaves out, how it blanks, the 24-row mapping and the first frame.
+#include "driver/terminal_kinds.hpp"
 #include "terminal/frame_writer.hpp"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,10 @@
 #include <functional>
 #include <string>
 
-#include "terminal_kinds.hpp"
-
 namespace zarnovik {
 namespace {
+
+using driver::kTerminalKinds;
 
 void put(ScreenBuffer& frame, int row, int column, const char* text, int color) {
   frame.locate(row, column);
@@ -38,55 +39,63 @@ struct BytesCase {
 };
 
 const BytesCase kCases[] = {
-    {"Unchanged", [](ScreenBuffer&) {}, 25, {"", "", "", "", "", "", ""}},
+    {"Unchanged", [](ScreenBuffer&) {}, 25, {"", "", "", "", "", "", "", "", ""}},
     {"CellWhereTheCursorStands",
      [](ScreenBuffer& f) { put(f, 5, 15, "#", 15); },
      25,
-     {"#", "\x1b[5;15H#", "\x1b[5;15H#", "#", "#", "#", "#"}},
+     {"#", "\x1b[5;15H#", "\x1b[5;15H#", "#", "#", "#", "#", "#", "#"}},
     {"CellFarAway",
      [](ScreenBuffer& f) { put(f, 12, 30, "+", 2); },
      25,
      {"\x1b[12;30H\x1b[32m+", "\x1b[12;30H\x1b[32m+", "\x1b[12;30H\x1b[32m+",
       "\x1b[12;30H\x1b(B\x1b[m\x1b[40m\x1b[32m+", "\x1b[12;30H+", "\x1b[12;30H\x1b[m\x0f\x1b[40m\x1b[32m+",
-      "\x1b[12;30H\x1b[38:2::0:170:0m+"}},
+      "\x1b[12;30H\x1b[38:2::0:170:0m+", "\x1b[12;30H\x1b[32m+", "\x1b[12;30H\x1b[38;2;0;170;0m+"}},
     {"ShortGapRewritten",
      [](ScreenBuffer& f) { put(f, 5, 17, "#", 15); },
      25,
-     {"  #", "\x1b[5;17H#", "\x1b[5;17H#", "  #", "  #", "  #", "  #"}},
+     {"  #", "\x1b[5;17H#", "\x1b[5;17H#", "  #", "  #", "  #", "  #", "  #", "  #"}},
     {"LongGapSkipped",
      [](ScreenBuffer& f) { put(f, 5, 40, "#", 15); },
      25,
-     {"\x1b[40G#", "\x1b[5;40H#", "\x1b[5;40H#", "\x1b[40G#", "\x1b[25C#", "\x1b[40G#", "\x1b[40G#"}},
+     {"\x1b[40G#", "\x1b[5;40H#", "\x1b[5;40H#", "\x1b[40G#", "\x1b[25C#", "\x1b[40G#", "\x1b[40G#",
+      "\x1b[40G#", "\x1b[40G#"}},
     {"NextRowStart",
      [](ScreenBuffer& f) { put(f, 6, 1, "Q", 15); },
      25,
-     {"\r\nQ", "\x1b[6;1HQ", "\x1b[6;1HQ", "\r\nQ", "\r\nQ", "\r\nQ", "\r\nQ"}},
+     {"\r\nQ", "\x1b[6;1HQ", "\x1b[6;1HQ", "\r\nQ", "\r\nQ", "\r\nQ", "\r\nQ", "\r\nQ", "\r\nQ"}},
     {"SameColourNoCode",
      [](ScreenBuffer& f) { put(f, 9, 9, "Q", 15); },
      25,
-     {"\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ"}},
+     {"\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ", "\x1b[9;9HQ",
+      "\x1b[9;9HQ", "\x1b[9;9HQ"}},
     {"BrightToBase",
      [](ScreenBuffer& f) { put(f, 5, 15, "++", 4); },
      25,
      {"\x1b[31m++", "\x1b[5;15H\x1b[31m++", "\x1b[5;15H\x1b[31m++", "\x1b(B\x1b[m\x1b[40m\x1b[31m++", "++",
-      "\x1b[m\x0f\x1b[40m\x1b[31m++", "\x1b[38:2::170:0:0m++"}},
+      "\x1b[m\x0f\x1b[40m\x1b[31m++", "\x1b[38:2::170:0:0m++", "\x1b[31m++", "\x1b[38;2;170;0;0m++"}},
     {"BlanksToRowEnd",
      [](ScreenBuffer& f) { put(f, 5, 10, "     ", 15); },
      25,
      {"\x1b[10G\x1b[K", "\x1b[5;10H     ", "\x1b[5;10H     ", "\x1b[10G\x1b[K", "\r\x1b[9C\x1b[K",
-      "\x1b[10G\x1b[K", "\x1b[10G\x1b[K"}},
-    {"ControlByteShownAsQuestionMark", [](ScreenBuffer& f) { put(f, 9, 9, "\x1b", 15); }, 25,
-     {"\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?"}},
-    {"BlankColourIgnored", [](ScreenBuffer& f) { put(f, 5, 20, " ", 4); }, 25, {"", "", "", "", "", "", ""}},
+      "\x1b[10G\x1b[K", "\x1b[10G\x1b[K", "\x1b[10G\x1b[K", "\x1b[10G\x1b[K"}},
+    {"ControlByteShownAsQuestionMark",
+     [](ScreenBuffer& f) { put(f, 9, 9, "\x1b", 15); },
+     25,
+     {"\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?", "\x1b[9;9H?",
+      "\x1b[9;9H?", "\x1b[9;9H?"}},
+    {"BlankColourIgnored",
+     [](ScreenBuffer& f) { put(f, 5, 20, " ", 4); },
+     25,
+     {"", "", "", "", "", "", "", "", ""}},
     {"BottomRowOn24",
      [](ScreenBuffer& f) { put(f, 25, 1, "Press", 15); },
      24,
      {"\x1b[24;1HPress", "\x1b[24;1HPress", "\x1b[24;1HPress", "\x1b[24;1HPress", "\x1b[24;1HPress",
-      "\x1b[24;1HPress", "\x1b[24;1HPress"}},
+      "\x1b[24;1HPress", "\x1b[24;1HPress", "\x1b[24;1HPress", "\x1b[24;1HPress"}},
     {"RowTwentyFourOn24",
      [](ScreenBuffer& f) { put(f, 24, 1, "hidden", 15); },
      24,
-     {"", "", "", "", "", "", ""}},
+     {"", "", "", "", "", "", "", "", ""}},
 };
 
 // The first frame on a terminal that does not erase in the background colour: every cell
@@ -116,6 +125,9 @@ TEST(FrameWriterBytesTest, FirstFrameResetsClearsAndPaints) {
       "\x1b[m\x0f\x1b[40m\x1b[H\x1b[J\r\n\n\x1b[1m\x1b[33mZarnovik\x1b[5;10H\x1b[37m#####",
       "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\r\n\n\x1b[38:2::255:255:85mZarnovik\x1b[5;10H\x1b[38:2::255:255:"
       "255m#####",
+      "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\r\n\n\x1b[93mZarnovik\x1b[5;10H\x1b[97m#####",
+      "\x1b[0m\x0f\x1b[40m\x1b[H\x1b[2J\r\n\n\x1b[38;2;255;255;85mZarnovik\x1b[5;10H\x1b[38;2;255;255;255m###"
+      "##",
   };
   for (std::size_t k = 0; k < kTerminalKinds.size(); ++k) {
     SCOPED_TRACE(kTerminalKinds[k].type);

@@ -8,13 +8,18 @@
 #include <string>
 
 #include "console/screen_buffer.hpp"
-#include "emulated_terminal.hpp"
+#include "driver/emulated_screen.hpp"
+#include "driver/terminal_kinds.hpp"
 #include "terminal/frame_writer.hpp"
 #include "terminal/terminal_capabilities.hpp"
-#include "terminal_kinds.hpp"
 
 namespace zarnovik {
 namespace {
+
+using driver::EmulatedScreen;
+using driver::kTerminalKinds;
+using driver::ScreenCell;
+using driver::TerminalKind;
 
 constexpr unsigned kSeed = 20261224;
 constexpr int kPairsPerKind = 150;
@@ -88,14 +93,14 @@ class FrameMaker {
 };
 
 // Compares what the emulator shows with the frame; an empty string when they agree.
-std::string findDifference(const EmulatedTerminal& terminal, const ScreenBuffer& frame, int terminalRows,
+std::string findDifference(const EmulatedScreen& terminal, const ScreenBuffer& frame, int terminalRows,
                            const TerminalCapabilities& caps) {
   for (int row = 1; row <= kScreenRows; ++row) {
     const auto shownRow = deviceRowOf(row, terminalRows);
     if (!shownRow) continue;
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& wanted = frame.cell(row, column);
-      const EmulatedCell shown = terminal.cell(*shownRow, column);
+      const ScreenCell shown = terminal.cell(*shownRow, column);
       const std::string at = "screen cell " + std::to_string(row) + "," + std::to_string(column) + ": ";
       if (shown.character != static_cast<char32_t>(wanted.character)) {
         return at + "shows '" + std::string(1, static_cast<char>(shown.character)) + "' for '" +
@@ -109,20 +114,22 @@ std::string findDifference(const EmulatedTerminal& terminal, const ScreenBuffer&
       const std::string colorName = "colour " + std::to_string(wanted.foreground);
       switch (caps.colorDepth) {
         case ColorDepth::None:
-          if (!shown.hasDefaultForeground || shown.isBold)
+          if (shown.foreground != ScreenCell::kDefaultColor || shown.bold)
             return at + "coloured on a terminal without colour";
           break;
         case ColorDepth::Eight:
         case ColorDepth::Palette:
-          if (shown.paletteIndex != color.value) {
-            return at + colorName + " shown as palette " + std::to_string(shown.paletteIndex);
+          if (shown.foreground != color.value) {
+            return at + colorName + " shown as palette " + std::to_string(shown.foreground);
           }
-          if (shown.isBold != color.isBold) return at + colorName + (shown.isBold ? " bold" : " not bold");
+          if (shown.bold != color.isBold) return at + colorName + (shown.bold ? " bold" : " not bold");
           break;
         case ColorDepth::Direct:
-          if (shown.rgb != rgbOf(wanted.foreground))
-            return at + colorName + " shown as RGB " + std::to_string(shown.rgb);
-          if (shown.isBold) return at + "bold";
+          if (shown.rgb != driver::unpackRgb(rgbOf(wanted.foreground))) {
+            return at + colorName + " shown as RGB " + std::to_string(shown.rgb.red) + "," +
+                   std::to_string(shown.rgb.green) + "," + std::to_string(shown.rgb.blue);
+          }
+          if (shown.bold) return at + "bold";
           break;
       }
     }
@@ -130,12 +137,13 @@ std::string findDifference(const EmulatedTerminal& terminal, const ScreenBuffer&
   return {};
 }
 
-std::string findCursorDifference(const EmulatedTerminal& terminal, const ShownTerminal& shown) {
+std::string findCursorDifference(const EmulatedScreen& terminal, const ShownTerminal& shown) {
   if (!shown.cursor.has_value()) return {};
-  if (terminal.cursorRow() == shown.cursor->row && terminal.cursorColumn() == shown.cursor->column) return {};
+  const auto [row, column] = terminal.cursorPosition();
+  if (row == shown.cursor->row && column == shown.cursor->column) return {};
   return "the writer takes the cursor to be at " + std::to_string(shown.cursor->row) + "," +
-         std::to_string(shown.cursor->column) + ", the terminal has it at " +
-         std::to_string(terminal.cursorRow()) + "," + std::to_string(terminal.cursorColumn());
+         std::to_string(shown.cursor->column) + ", the terminal has it at " + std::to_string(row) + "," +
+         std::to_string(column);
 }
 
 TEST(FrameWriterReplayTest, BytesTurnTheShownFrameIntoTheNextOnEveryKind) {
@@ -148,16 +156,16 @@ TEST(FrameWriterReplayTest, BytesTurnTheShownFrameIntoTheNextOnEveryKind) {
                                       << terminalRows << " rows");
       const ScreenBuffer first = maker.makeFrame();
       const ScreenBuffer second = maker.pick(0, 9) == 0 ? maker.makeFrame() : maker.change(first);
-      EmulatedTerminal terminal(terminalRows, kScreenColumns);
+      EmulatedScreen terminal(terminalRows, kScreenColumns);
       terminal.write(maker.makeLeftovers());
       ShownTerminal shown;
       terminal.write(writeFrame(shown, first, terminalRows, caps));
       ASSERT_EQ(findDifference(terminal, first, terminalRows, caps), "") << "first frame\n"
-                                                                         << terminal.dump();
+                                                                         << terminal.screenDump();
       ASSERT_EQ(findCursorDifference(terminal, shown), "");
       terminal.write(writeFrame(shown, second, terminalRows, caps));
       ASSERT_EQ(findDifference(terminal, second, terminalRows, caps), "") << "second frame\n"
-                                                                          << terminal.dump();
+                                                                          << terminal.screenDump();
       ASSERT_EQ(findCursorDifference(terminal, shown), "");
       ASSERT_EQ(writeFrame(shown, second, terminalRows, caps), "") << "the same frame again";
     }

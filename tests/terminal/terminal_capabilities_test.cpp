@@ -6,11 +6,14 @@
 
 #include <string>
 
+#include "driver/terminal_kinds.hpp"
 #include "terminal/terminal_unavailable.hpp"
-#include "terminal_kinds.hpp"
 
 namespace zarnovik {
 namespace {
+
+using driver::kTerminalKinds;
+using driver::TerminalKind;
 
 bool hasPadding(const std::string& text) {
   return text.find("$<") != std::string::npos;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Windows zip with cpack into a temporary folder and checks what a player gets: the
 # exe, LICENSE.txt and README.txt in one folder named after the zip, the README with Windows
-# line ends so that Notepad shows it, and an exe that imports only Windows' own DLLs (a static
+# line ends so that Notepad shows it, and an exe that imports only KnownDLLs (a static
 # build: none of mingw's libstdc++, libgcc or winpthread DLLs) and tells its version under wine.
 # Arguments: the build's CPackConfig.cmake, the project version, the wine emulator script and
 # its prefix.
@@ -30,14 +30,18 @@ expected="./$name/LICENSE.txt ./$name/README.txt ./$name/zarnovik.exe "
 [ "$listed" = "$expected" ] || fail "the zip holds $listed, not $expected"
 
 exe=$work/unpacked/$name/zarnovik.exe
-# The system DLLs every Windows since 7 has; anything else would have to ship beside the exe.
-system_dlls='^(kernel32|msvcrt|winmm|user32|advapi32|ntdll)\.dll$'
+# KnownDLLs only, which Windows loads from its own folder whatever lies beside the exe: any
+# other DLL, even one of Windows' own, is looked for in the exe's folder first.
+known_dlls='^(kernel32|msvcrt)\.dll$'
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p')
 [ -n "$imports" ] || fail "objdump found no imports in the exe"
 for dll in $imports; do
-  echo "$dll" | tr '[:upper:]' '[:lower:]' | grep -Eq "$system_dlls" || fail "the exe imports $dll"
+  echo "$dll" | tr '[:upper:]' '[:lower:]' | grep -Eq "$known_dlls" || fail "the exe imports $dll"
 done
 if x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug_'; then fail "the exe is not stripped"; fi
+# Windows 7, as README.txt says, and no later: the sources see Windows 7's API only.
+subsystem=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/^MajorSubsystemVersion/ {major=$2} /^MinorSubsystemVersion/ {minor=$2} END {print major "." minor}')
+[ "$subsystem" = "6.1" ] || fail "the exe's header claims Windows $subsystem, not 6.1 (Windows 7)"
 
 grep -q $'\r$' "$work/unpacked/$name/README.txt" || fail "README.txt has no Windows line ends"
 cmp -s "$work/unpacked/$name/LICENSE.txt" "$(dirname "$0")/../../LICENSE" || fail "LICENSE.txt is not the licence"

@@ -6,8 +6,9 @@
 // NumLock off the same keys are no moves, so the Q stands while the turn passes; Esc without a
 // character (as wine sends it) brings the end prompt, and a key ends the game with status 0,
 // the console given back as it was: title, input mode, cursor, code pages and screen buffer.
-// Then a second game, ended by a Ctrl+C control event in play with status 130, the console
-// given back too; and a third in a window made too small and large again.
+// Then games ended by Ctrl+C in play with status 130, the console given back too, however a
+// launcher started them (plainly, ignoring Ctrl+C, in a new process group); and a last one in
+// a window made too small and large again.
 // Exits 0 when every check held, 1 with a line for each failure on stderr. Runs under wine
 // here and unchanged on Windows.
 #include <windows.h>
@@ -320,13 +321,13 @@ void fail(const std::string& what) {
 }
 
 // The game, in this console.
-std::optional<PROCESS_INFORMATION> startGame(const wchar_t* path) {
+std::optional<PROCESS_INFORMATION> startGame(const wchar_t* path, DWORD creationFlags = 0) {
   std::wstring commandLine = L"\"" + std::wstring(path) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION game{};
-  if (CreateProcessW(path, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                     &game) == FALSE) {
+  if (CreateProcessW(path, commandLine.data(), nullptr, nullptr, FALSE, creationFlags, nullptr, nullptr,
+                     &startup, &game) == FALSE) {
     fail("cannot start the game (error " + std::to_string(GetLastError()) + ")");
     return std::nullopt;
   }
@@ -334,7 +335,8 @@ std::optional<PROCESS_INFORMATION> startGame(const wchar_t* path) {
 }
 
 // Its exit status, once it has ended, and the console given back as it was before.
-void expectEnd(const PROCESS_INFORMATION& game, DWORD expected, const ConsoleState& before) {
+void expectEnd(const PROCESS_INFORMATION& game, DWORD expected, const ConsoleState& before,
+               const std::string& which = "the game") {
   DWORD status = STILL_ACTIVE;
   if (WaitForSingleObject(game.hProcess, static_cast<DWORD>(std::chrono::milliseconds(kPatience).count())) ==
       WAIT_OBJECT_0) {
@@ -343,7 +345,7 @@ void expectEnd(const PROCESS_INFORMATION& game, DWORD expected, const ConsoleSta
     TerminateProcess(game.hProcess, 1);
   }
   if (status != expected) {
-    fail("the game ended with status " + std::to_string(status) + ", not " + std::to_string(expected));
+    fail(which + ": ended with status " + std::to_string(status) + ", not " + std::to_string(expected));
   }
   failures += compareConsoleState(before, readConsoleState());
   CloseHandle(game.hThread);
@@ -381,17 +383,42 @@ void playKeys(const wchar_t* path, const ConsoleState& before) {
   expectEnd(*game, 0, before);
 }
 
-// Ctrl+C as a console control event, which reaches the game's handler as Ctrl+Break would (wine
-// delivers no Ctrl+Break here), ends the game in play with status 130.
-void interrupt(const wchar_t* path, const ConsoleState& before) {
-  const std::optional<PROCESS_INFORMATION> game = startGame(path);
+// How a launcher may start the game: as a child of its own, having set "ignore Ctrl+C" for
+// itself, which a child inherits (as `start /b` does), or in a new process group, which starts
+// with Ctrl+C ignored. The game takes Ctrl+C back in each. Ctrl+C comes as a control event sent
+// to the driver's process group, or typed: a key record of Ctrl+C, which the console turns into
+// a control event for every process in it, as it does with a key pressed.
+struct Launch {
+  const char* name;
+  bool launcherIgnoresCtrlC;
+  DWORD creationFlags;
+  bool typed;
+};
+
+const Launch kLaunches[] = {
+    {"Ctrl+C sent to a game started plainly", false, 0, false},
+    {"Ctrl+C typed into a game started plainly", false, 0, true},
+    {"Ctrl+C typed into a game started ignoring Ctrl+C", true, 0, true},
+    {"Ctrl+C typed into a game started in a new process group", false, CREATE_NEW_PROCESS_GROUP, true},
+};
+
+// Ctrl+C, which reaches the game's handler as Ctrl+Break would (wine delivers no Ctrl+Break
+// here), ends the game in play with status 130.
+void interrupt(const wchar_t* path, const ConsoleState& before, const Launch& launch) {
+  if (launch.launcherIgnoresCtrlC) SetConsoleCtrlHandler(nullptr, TRUE);
+  const std::optional<PROCESS_INFORMATION> game = startGame(path, launch.creationFlags);
+  if (launch.launcherIgnoresCtrlC) SetConsoleCtrlHandler(nullptr, FALSE);
   if (!game) return;
   if (leaveTitle()) {
-    if (!waitForScreen(showsPlay)) fail("no board");
-    // To every process of the console: the driver's own handler keeps the driver alive.
-    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    if (!waitForScreen(showsPlay)) fail(std::string(launch.name) + ": no board");
+    if (launch.typed) {
+      press({"Ctrl+C", 'C', 0x2E, L'\x03', LEFT_CTRL_PRESSED});
+    } else {
+      // The driver's own handler keeps the driver alive.
+      GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    }
   }
-  expectEnd(*game, 130, before);
+  expectEnd(*game, 130, before, launch.name);
 }
 
 // The window made smaller than the game, then large again, as a player drags its edge: the
@@ -439,7 +466,7 @@ int wmain(int argc, wchar_t** argv) {
   prepareConsole();
   const ConsoleState before = readConsoleState();
   playKeys(argv[1], before);
-  interrupt(argv[1], before);
+  for (const Launch& launch : kLaunches) interrupt(argv[1], before, launch);
   resizeWindow(argv[1], before);
   return failures == 0 ? 0 : 1;
 }
