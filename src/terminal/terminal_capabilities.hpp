@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/screen_buffer.hpp"
+#include "console/screen_size.hpp"
 #include "terminal/terminal_colors.hpp"
 
 namespace zarnovik {
