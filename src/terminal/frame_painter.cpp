@@ -79,8 +79,8 @@ std::string FramePainter::composeMove(int row, int column) const {
     return best;
   }
   if (from.column == column) consider(caps_->moveToRow(row));
-  // A few rows down at most: a cursor address is never longer than that.
-  constexpr int kMostRowsDown = 6;
+  // A few rows down at most: a cursor address (at most 8 bytes on 80 x 25) is never longer.
+  constexpr int kMostRowsDown = 8;
   if (row > from.row && row - from.row <= kMostRowsDown && !caps_->cursorDown.empty()) {
     // cud1 keeps the column: where it is a newline, the game's output modes (ONLCR off) do
     // not take it back to column 1. Across on the row reached, from either end of it.
