@@ -21,6 +21,10 @@ void Console::printLine(std::string_view text) {
   screen_->printLine(text);
 }
 
+void Console::printCells(int row, int column, std::span<const Cell> cells) {
+  screen_->printCells(row, column, cells);
+}
+
 std::string Console::inkey() {
   gatherKeys(keys_);
   return keys_.pop();
@@ -40,6 +44,7 @@ void Console::endProgram() {
   screen_->printLine("Press any key to continue");
   gatherKeys(keys_);
   keys_.clear();
+  startNewScreen();
   while (true) {
     limitFrames(kPromptPace);
     if (!inkey().empty()) break;

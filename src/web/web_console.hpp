@@ -6,7 +6,6 @@
 // run never sees the last one's state. Only the web main makes one.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "console/console.hpp"
@@ -32,9 +31,6 @@ class WebConsole final : public Console {
   std::uint64_t clockSeed() override;
 
  private:
-  static constexpr int kCellCount = kScreenRows * kScreenColumns;
-
-  std::array<Cell, kCellCount> cells_{};
   bool hasYieldedSinceFrame_ = true;
 };
 
