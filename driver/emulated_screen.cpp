@@ -150,6 +150,12 @@ std::pair<int, int> EmulatedScreen::cursorPosition() const {
   return {position.row + 1, position.col + 1};
 }
 
+bool EmulatedScreen::isPenBold() const {
+  VTermValue bold{};
+  vterm_state_get_penattr(vterm_obtain_state(terminal_), VTERM_ATTR_BOLD, &bold);
+  return bold.boolean != 0;
+}
+
 int EmulatedScreen::rows() const {
   int rowCount = 0;
   int columnCount = 0;

@@ -51,6 +51,9 @@ struct TerminalSetup {
   // Whether the shell passes SIGHUP on to the job when the terminal goes away, as bash does.
   // Without it the program sees the hang-up only in its reads.
   bool shellForwardsHangUp = true;
+  // The rate the emulator takes the program's output at, as over a serial line or a slow
+  // connection; 0 for as fast as it comes. The rest waits in the pseudo-terminal.
+  double linkBytesPerSecond = 0.0;
 };
 
 // One read of what the program wrote to the terminal: when it arrived, and where it ends in
@@ -98,6 +101,7 @@ class TerminalSession {
   [[nodiscard]] bool cursorVisible() const { return screen_.cursorVisible(); }
   // Where the cursor stands, counted from 1 (row, column).
   [[nodiscard]] std::pair<int, int> cursorPosition() const { return screen_.cursorPosition(); }
+  [[nodiscard]] bool isPenBold() const { return screen_.isPenBold(); }
   [[nodiscard]] bool alternateScreen() const { return screen_.alternateScreen(); }
   [[nodiscard]] bool everUsedAlternateScreen() const { return screen_.everUsedAlternateScreen(); }
   // The window title the program set last (OSC 0 or 2), as the emulator took it in.
@@ -167,6 +171,8 @@ class TerminalSession {
   void readTerminal();
   void readReports();
   static void readPipe(PipeReader& pipe);
+  // How many bytes the link lets through now.
+  std::size_t takeLinkAllowance();
   void waitForActivity(std::chrono::milliseconds timeout);
 
   EmulatedScreen screen_;
@@ -183,6 +189,9 @@ class TerminalSession {
   std::string received_;
   std::vector<OutputChunk> chunks_;
   Clock::time_point startedAt_;
+  double linkBytesPerSecond_ = 0.0;
+  double linkCredit_ = 0.0;  // bytes the link may pass now
+  Clock::time_point linkCreditAt_;
 };
 
 }  // namespace zarnovik::driver

@@ -3,22 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "console/cell.hpp"
 #include "console/grid.hpp"
 #include "console/position.hpp"
 #include "console/screen_size.hpp"
 
 namespace zarnovik {
-
-inline constexpr int kStartColor = 7;
-
-struct Cell {
-  char character = ' ';
-  std::uint8_t foreground = kStartColor;
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
 
 class ScreenBuffer {
  public:
@@ -28,11 +22,16 @@ class ScreenBuffer {
   // Writes from the cursor in the current colour, then moves to column 1 of the next row.
   // Characters past column 80 are dropped: nothing wraps, and the last row never scrolls.
   void printLine(std::string_view text);
+  // As printLine, each cell in its own colour; the colour left set is the last cell's.
+  void printCells(int row, int column, std::span<const Cell> cells);
 
   // Positions outside the screen read its nearest edge.
   [[nodiscard]] const Cell& cell(Position at) const;
   [[nodiscard]] const Cell& cell(int row, int column) const { return cell(Position{row, column}); }
   [[nodiscard]] std::string rowText(int row) const;
+  // Every cell, row by row from row 1, column 1, in the buffer's own memory: a backend that
+  // hands the whole screen on (the web page) need not copy it.
+  [[nodiscard]] auto cells() const { return cells_.all(); }
   [[nodiscard]] int cursorRow() const { return cursorRow_; }
   [[nodiscard]] int cursorColumn() const { return cursorColumn_; }
   [[nodiscard]] int color() const { return color_; }

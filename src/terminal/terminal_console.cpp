@@ -91,6 +91,7 @@ class TerminalConsole::Session final : private RoomWaitHook {
   void present(const ScreenBuffer& screen);
   void gather(KeyQueue& keys);
   void sleepUntil(Clock::time_point wakeTime);
+  void dropUndrawnFrames();
 
  private:
   void takeOver();
@@ -113,6 +114,9 @@ class TerminalConsole::Session final : private RoomWaitHook {
   TerminalInput input_{STDIN_FILENO, TerminalInput::escapeDelayFromEnvironment()};
   std::vector<std::string> decoded_;
   ShownTerminal shown_;
+  FrameOrder order_ = FrameOrder::TopDown;
+  // When the terminal will surely have taken the last enterText.
+  Clock::time_point enteredBy_;
   DeviceSize size_ = readTerminalSize(STDOUT_FILENO).value_or(kSmallestPlayableSize);
 };
 
@@ -131,7 +135,20 @@ void TerminalConsole::Session::takeOver() {
   modes_.enter();
   // Sent with the first frame, in its write.
   output_.queue(capabilities_.enterText());
+  enteredBy_ = output_.drawnBy();
   shown_ = ShownTerminal{};
+}
+
+// After the drop the terminal shows some part of what it was sent, perhaps ending inside a
+// sequence; every frame starts with a reset, which ends any such sequence. Where the drop may
+// have taken the modes' own bytes as well, they go again.
+void TerminalConsole::Session::dropUndrawnFrames() {
+  if (!output_.mayBeDrawing()) return;
+  const bool mayHaveDroppedEntry = Clock::now() < enteredBy_;
+  output_.discardUndrawn();
+  if (mayHaveDroppedEntry) output_.queue(capabilities_.enterText());
+  shown_ = ShownTerminal{};
+  order_ = FrameOrder::BottomRowFirst;
 }
 
 // The picture erased first: terminals without an alternate screen would keep it, and tmux,
@@ -149,7 +166,8 @@ void TerminalConsole::Session::present(const ScreenBuffer& screen) {
   // The terminal has not yet taken the last frame: this one is skipped, and the next one is
   // written against what it was sent.
   if (output_.isBlocked() && !output_.flush()) return;
-  std::string bytes = writeFrame(shown_, screen, size_.rows, capabilities_);
+  std::string bytes = writeFrame(shown_, screen, size_.rows, capabilities_, order_);
+  order_ = FrameOrder::TopDown;
   if (bytes.empty()) return;
   parkCursor(bytes);
   output_.send(bytes);
@@ -220,7 +238,7 @@ void TerminalConsole::Session::adoptTerminalSize() {
 // No frame passes while the terminal is too small; signals are still answered meanwhile, and a
 // new size arrives with SIGWINCH.
 void TerminalConsole::Session::waitForRoom() {
-  zarnovik::waitForRoom(*this);
+  zarnovik::waitForRoom(*this, "terminal");
   shown_ = ShownTerminal{};
 }
 
@@ -263,6 +281,10 @@ Clock::time_point TerminalConsole::now() {
 
 void TerminalConsole::sleepUntil(Clock::time_point wakeTime) {
   session_->sleepUntil(wakeTime);
+}
+
+void TerminalConsole::dropUndrawnFrames() {
+  session_->dropUndrawnFrames();
 }
 
 std::uint64_t TerminalConsole::clockSeed() {
