@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/position.hpp"
+#include "console/screen_buffer.hpp"
 #include "driver/terminal_session.hpp"
 #include "terminal/terminal_capabilities.hpp"
 

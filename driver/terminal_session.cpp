@@ -414,6 +414,22 @@ termios TerminalSession::terminalModes() const {
   return modes;
 }
 
+void TerminalSession::setTerminalModes(const termios& modes) {
+  tcsetattr(slaveFd_, TCSANOW, &modes);
+}
+
+void TerminalSession::writeAsTheShell(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(slaveFd_, bytes.data(), bytes.size());
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+bool TerminalSession::isTerminalNonBlocking() const {
+  return (fcntl(slaveFd_, F_GETFL) & O_NONBLOCK) != 0;
+}
+
 Clock::time_point TerminalSession::lastChunkAt() const {
   return chunks_.empty() ? startedAt_ : chunks_.back().arrivedAt;
 }

@@ -136,6 +136,13 @@ class TerminalSession {
   [[nodiscard]] pid_t programId() const { return programId_; }
   // The terminal's modes as the program left or set them.
   [[nodiscard]] termios terminalModes() const;
+  // What a shell does while its job is stopped: sets the terminal's modes back to its own,
+  // writes its own lines.
+  void setTerminalModes(const termios& modes);
+  void writeAsTheShell(std::string_view bytes);
+  // Whether the terminal's descriptor, the one open file the program shares with its shell,
+  // is non-blocking: a shell left with that fails its own reads and writes.
+  [[nodiscard]] bool isTerminalNonBlocking() const;
   // Bytes of input the program has not read yet.
   [[nodiscard]] int unreadInput() const;
   // Everything the program wrote to the terminal, and to its pipes.

@@ -65,6 +65,12 @@
   const help = document.getElementById("help");
   const announcer = document.getElementById("announcer");
   const fullScreenButton = document.getElementById("fullscreen");
+  const describeButton = document.getElementById("describe");
+  const turnNote = document.getElementById("turn-note");
+  // A phone's or a tablet's: fingers are the primary pointer.
+  const isTouchScreen = matchMedia("(pointer: coarse)").matches;
+  // Any touch screen at all, the primary pointer or not.
+  const hasTouchScreen = matchMedia("(any-pointer: coarse)").matches;
   const context = canvas.getContext("2d", { alpha: false });
 
   // The module compiles while the rest of the page starts (web/start.js began it); every run
@@ -90,15 +96,27 @@
   let atlasSlots = new Uint16Array(256 * 16);
   const slotKeys = new Int32Array(ATLAS_COLUMNS * ATLAS_ROWS).fill(-1);
   let atlasUsed = 0;
+  // Where in its cell each glyph is drawn from: its left edge and its baseline, whole pixels.
+  let glyphLeft = 0;
+  let glyphBaseline = 0;
 
   function resetAtlas() {
     atlas = document.createElement("canvas");
     atlas.width = ATLAS_COLUMNS * cellWidth;
     atlas.height = ATLAS_ROWS * cellHeight;
     atlasContext = atlas.getContext("2d", { alpha: false });
-    atlasContext.font = `${Math.floor(cellHeight * 0.8)}px "DejaVu Sans Mono", "Liberation Mono", monospace`;
-    atlasContext.textAlign = "center";
-    atlasContext.textBaseline = "middle";
+    const fontSize = Math.floor(cellHeight * 0.8);
+    atlasContext.font = `${fontSize}px "DejaVu Sans Mono", "Liberation Mono", monospace`;
+    // The font's own ascent and descent centre its line in the cell: the engines agree on
+    // those, not on where a "middle" baseline lies (WebKit's is 2 device pixels lower), nor
+    // on how to round a glyph centred on a half pixel.
+    atlasContext.textAlign = "left";
+    atlasContext.textBaseline = "alphabetic";
+    const metrics = atlasContext.measureText("M");
+    const ascent = metrics.fontBoundingBoxAscent ?? fontSize * 0.8;
+    const descent = metrics.fontBoundingBoxDescent ?? fontSize * 0.2;
+    glyphBaseline = Math.round((cellHeight - ascent - descent) / 2 + ascent);
+    glyphLeft = Math.round((cellWidth - metrics.width) / 2);
     atlasSlots = new Uint16Array(256 * 16);
     slotKeys.fill(-1);
     atlasUsed = 0;
@@ -121,7 +139,7 @@
     atlasContext.rect(x, y, cellWidth, cellHeight);
     atlasContext.clip();
     atlasContext.fillStyle = PALETTE[foreground];
-    atlasContext.fillText(String.fromCharCode(character), x + cellWidth / 2, y + cellHeight / 2);
+    atlasContext.fillText(String.fromCharCode(character), x + glyphLeft, y + glyphBaseline);
     atlasContext.restore();
     atlasSlots[key] = slot + 1;
     return slot;
@@ -191,24 +209,23 @@
 
   // The shortest step in whole CSS pixels that is also a whole number of device pixels: an
   // offset of k / ratio CSS pixels is seldom exact in the browser's layout units (1/64 px), and
-  // a canvas even a hundredth of a pixel off its device pixels is shown resampled.
+  // a canvas even a hundredth of a pixel off its device pixels is shown resampled. A ratio
+  // comes as a float's value (1.575 is 1.5750000477), so a step within a thousandth of a
+  // device pixel of a whole one is whole.
+  const WHOLE_PIXEL_TOLERANCE = 1e-3;
   function placementStep(ratio) {
     for (let step = 1; step <= 64; ++step) {
-      if (Math.abs(step * ratio - Math.round(step * ratio)) < 1e-6) return step;
+      if (Math.abs(step * ratio - Math.round(step * ratio)) < WHOLE_PIXEL_TOLERANCE) return step;
     }
     return 1;
   }
 
-  function fitPage() {
-    fittedRatio = window.devicePixelRatio;
-    const ratio = fittedRatio || 1;
-    const step = placementStep(ratio);
-    const snap = (cssPixels) => Math.round(cssPixels / step) * step;
-    // The page's own width and height, without scroll bars. (innerWidth and innerHeight need
-    // no layout, but on a phone they are not yet the viewport's before the first layout.)
-    const viewWidth = document.documentElement.clientWidth;
-    const viewHeight = document.documentElement.clientHeight;
-    const besideScreen = viewWidth > viewHeight;
+  // Where the keypad goes in a window of viewWidth x viewHeight CSS pixels, how large its
+  // keys are, and the screen's cell width in device pixels that leaves: the keypad beside the
+  // screen in a window wider than tall, else below it, all within the window; or, boardFirst,
+  // the screen as large as the window and all the rest below it.
+  function planPage(viewWidth, viewHeight, ratio, { noteHeight = 0, boardFirst = false } = {}) {
+    const besideScreen = viewWidth > viewHeight && !boardFirst;
     const keyHeight = besideScreen
       ? clamp(
           Math.floor((viewHeight - 2 * MARGIN - (KEY_ROWS - 1) * KEY_GAP - HELP_SUMMARY_HEIGHT) / KEY_ROWS),
@@ -219,15 +236,49 @@
     const controlsWidth = besideScreen
       ? 3 * Math.max(keyHeight, TOUCH_KEY + 8) + 2 * KEY_GAP
       : Math.min(viewWidth - 2 * MARGIN, 3 * 120 + 2 * KEY_GAP);
-    controls.style.setProperty("--key", `${keyHeight}px`);
-    controls.style.width = `${controlsWidth}px`;
-    const controlsHeight = KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT;
-
+    const controlsHeight = KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT + noteHeight;
+    const below = boardFirst ? 0 : NOTICE_HEIGHT + (besideScreen ? 0 : GAP + controlsHeight);
     const spaceWidth = viewWidth - 2 * MARGIN - (besideScreen ? GAP + controlsWidth : 0);
-    const spaceHeight = viewHeight - 2 * MARGIN - NOTICE_HEIGHT - (besideScreen ? 0 : GAP + controlsHeight);
+    const spaceHeight = viewHeight - 2 * MARGIN - below;
     const widthFromSpace = Math.floor((spaceWidth * ratio) / COLUMNS);
     const widthFromHeight = Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH));
     const width = Math.max(2, Math.min(widthFromSpace, widthFromHeight));
+    return { besideScreen, keyHeight, controlsWidth, controlsHeight, width };
+  }
+
+  // Lays the page out for the window, and again should that have taken away a scroll bar
+  // that stood when it began (Firefox has one at load, while everything is still stacked),
+  // so that the page is centred in the width it really has.
+  function fitPage() {
+    const root = document.documentElement;
+    const [width, height] = [root.clientWidth, root.clientHeight];
+    layOutPage();
+    if (root.clientWidth !== width || root.clientHeight !== height) layOutPage();
+  }
+
+  function layOutPage() {
+    fittedRatio = window.devicePixelRatio;
+    const ratio = fittedRatio || 1;
+    const step = placementStep(ratio);
+    const snap = (cssPixels) => Math.round(cssPixels / step) * step;
+    // The page's own width and height, without scroll bars. (innerWidth and innerHeight need
+    // no layout, but on a phone they are not yet the viewport's before the first layout.)
+    const viewWidth = document.documentElement.clientWidth;
+    const viewHeight = document.documentElement.clientHeight;
+    // Zoomed in without a touch screen, the keypad and the notice would grow into the room
+    // the screen had at 100 %: they go below the screen instead, which then has the window to
+    // itself (as a screen of that many pixels at 100 % would give it), and the page scrolls to
+    // them. With a touch screen the keypad is the game's keyboard and stays in sight.
+    let plan = planPage(viewWidth, viewHeight, ratio);
+    if (!hasTouchScreen && ratio !== 1 && plan.width < planPage(viewWidth * ratio, viewHeight * ratio, 1).width) {
+      plan = planPage(viewWidth, viewHeight, ratio, { boardFirst: true });
+    }
+    controls.style.setProperty("--key", `${plan.keyHeight}px`);
+    controls.style.width = `${plan.controlsWidth}px`;
+    // The note to turn the phone, shown only upright on a touch screen (index.html), in the
+    // keypad's width.
+    if (turnNote.offsetHeight) plan = planPage(viewWidth, viewHeight, ratio, { noteHeight: turnNote.offsetHeight + KEY_GAP });
+    const { besideScreen, controlsWidth, controlsHeight, width } = plan;
     // The screen's size in CSS pixels, for placing what is around it: rounded up to the
     // layout's 1/64 px, so that nothing is placed over its last device pixel.
     const screenWidth = Math.ceil(((width * COLUMNS) / ratio) * 64) / 64;
@@ -287,59 +338,88 @@
     element.style.height = `${height}px`;
   }
 
-  // ---- What a screen reader hears: the words on the screen, the title and the prompts and
-  // the level's end at once, the status line's figures at most every few seconds.
+  // ---- What a screen reader hears (web/spoken_screen.js has the words): the title, the
+  // prompts, a level's start and its callout at once; after a player's turn, once the keys
+  // have paused, where the Q stands and what is near; in Waiting, where turns run by
+  // themselves, that at a calm rate. A new sentence replaces the region's last, and one not
+  // yet said when a newer turn comes is never said.
 
-  const STATUS_PAUSE_MS = 3000;
-  const STATUS_WORDS = /Energy|Safe Teleports/;
-  let announcedEvents = "";
-  let announcedStatus = "";
-  let statusAnnouncedAt = -Infinity;
-  let statusTimer = 0;
+  const spoken = self.zarnovikSpokenScreen;
+  const SETTLE_MS = 150;
+  const CALM_MS = 3000;
+  // What was said last: the words outside the board, whether a level is in play (a board
+  // without a callout has been described), the chasers and status line last told.
+  const heard = { words: [], inPlay: false, callout: null, told: null };
+  let saidAt = -Infinity;
+  let keysSinceFrame = 0;
+  let turnTimer = 0;
 
-  // The runs of words on each row. The board's pieces are capitals, which may stand beside
-  // each other ("KH") and beside a word ("M K AIEEEEEE!?"); whatever the game says has a small
-  // letter or a "!" in it. Walls and the callout's arrows are no words.
-  function screenTexts() {
-    const texts = [];
-    for (let row = 0; row < ROWS; ++row) {
-      const line = String.fromCharCode(...shownCharacters.subarray(row * COLUMNS, (row + 1) * COLUMNS));
-      for (const match of line.matchAll(/[A-Za-z0-9=!?.,]+(?: +[A-Za-z0-9=!?.,]+)*/g)) {
-        const text = match[0].replace(/ +/g, " ").replace(/^(?:[A-Z]+ )+/, "").replace(/(?: [A-Z]+)+$/, "");
-        if (/[a-z!]/.test(text)) texts.push(text);
-      }
-    }
-    return texts;
+  function shownRows() {
+    return Array.from({ length: ROWS }, (_, row) => String.fromCharCode(...shownCharacters.subarray(row * COLUMNS, (row + 1) * COLUMNS)));
   }
 
+  // Called on every frame that changed the canvas.
   function announceScreen() {
-    const texts = screenTexts();
-    const events = texts.filter((text) => !STATUS_WORDS.test(text)).join(". ");
-    if (events && events !== announcedEvents) {
-      const status = statusOf(texts);
-      say(status ? `${events}. ${status}` : events);
-      announcedStatus = status;
-      statusAnnouncedAt = performance.now();
-    } else if (statusOf(texts) !== announcedStatus && !statusTimer) {
-      statusTimer = setTimeout(announceStatus, Math.max(0, statusAnnouncedAt + STATUS_PAUSE_MS - performance.now()));
+    const byKey = keysSinceFrame > 0;
+    keysSinceFrame = 0;
+    const rows = shownRows();
+    const board = spoken.readBoard(rows);
+    // Words said already are not said again: the title's, when the end prompt comes below it.
+    const words = spoken.readScreenWords(rows);
+    const newWords = words.filter((text) => !heard.words.includes(text)).join(". ");
+    heard.words = words;
+    if (!board) {
+      heard.inPlay = false;
+      heard.callout = null;
+      if (newWords) sayNow(newWords);
+    } else if (newWords) {
+      // The end prompt below the board, which stays as it was.
+      sayNow(newWords);
+    } else if (board.callout) {
+      heard.inPlay = false;
+      if (board.callout !== heard.callout) sayNow(board.callout);
+      heard.callout = board.callout;
+    } else if (!heard.inPlay) {
+      heard.inPlay = true;
+      heard.callout = null;
+      sayNow(spoken.describeLevelStart(board));
+      tell(board);
+    } else if (byKey) {
+      clearTimeout(turnTimer);
+      turnTimer = setTimeout(describeTurn, SETTLE_MS);
+    } else if (!turnTimer) {
+      turnTimer = setTimeout(describeTurn, Math.max(SETTLE_MS, saidAt + CALM_MS - performance.now()));
     }
-    announcedEvents = events;
   }
 
-  const statusOf = (texts) => texts.filter((text) => STATUS_WORDS.test(text)).join(", ");
+  function describeTurn() {
+    turnTimer = 0;
+    const board = spoken.readBoard(shownRows());
+    if (!board || board.callout || !heard.inPlay) return;
+    say(spoken.describeTurn(board, heard.told));
+    tell(board);
+  }
 
-  // The status line as it stands by the end of the pause, if it still differs.
-  function announceStatus() {
-    statusTimer = 0;
-    const status = statusOf(screenTexts());
-    if (status === announcedStatus) return;
-    say(status);
-    announcedStatus = status;
-    statusAnnouncedAt = performance.now();
+  function tell(board) {
+    heard.told = { chasers: board.chasers.length, status: board.status };
+  }
+
+  // The whole board, or the screen's words, on demand: no key reaches the game.
+  function describeScreen() {
+    const rows = shownRows();
+    const board = spoken.readBoard(rows);
+    sayNow(board ? spoken.describeBoard(board) : spoken.readScreenWords(rows).join(". ") || "The screen is blank.");
+  }
+
+  function sayNow(text) {
+    clearTimeout(turnTimer);
+    turnTimer = 0;
+    say(text);
   }
 
   function say(text) {
     announcer.textContent = text;
+    saidAt = performance.now();
   }
 
   // ---- Runs: each one its own module instance, keys and frame count.
@@ -352,7 +432,7 @@
     run = thisRun;
     firstRun = firstRun || thisRun;
     showNotice("");
-    announcedEvents = "";
+    heard.words = [];
     createZarnovik({
       instantiateWasm(imports, receive) {
         wasmModule
@@ -379,7 +459,7 @@
         if (!thisRun.drawn) performance.mark("zarnovik:first-frame");
         // Focusing lays the page out once more, which is better paid after the title is drawn.
         if (!thisRun.drawn && run === firstRun) {
-          canvas.focus({ preventScroll: true });
+          canvas.focus({ preventScroll: true, focusVisible: !isTouchScreen });
           openHelpWhereItFits();
         }
         thisRun.drawn = true;
@@ -388,8 +468,8 @@
       programEnded(status) {
         thisRun.status = status;
         clearPromptRow();
+        // The notice is a live region of its own: the sentence is heard from there, once.
         showNotice(status === 0 ? "Game over — press a key or tap to play again" : "The game stopped on an error — press a key or tap to play again");
-        say(notice.textContent);
       },
     });
   }
@@ -415,6 +495,7 @@
       startRun();
     } else if (run.keys.length < KEY_LIMIT) {
       run.keys.push(keyText);
+      ++keysSinceFrame;
     }
   }
 
@@ -424,7 +505,15 @@
 
   const isControl = (target) => target instanceof Element && target.closest("button, summary, a") !== null;
 
+  // A key the game has no use for: the browsers leave F2 unused.
+  const DESCRIBE_KEY = "F2";
+
   document.addEventListener("keydown", (event) => {
+    if (event.key === DESCRIBE_KEY && !event.ctrlKey && !event.metaKey && !event.altKey) {
+      event.preventDefault();
+      describeScreen();
+      return;
+    }
     // Enter and Space on a focused button or the help's summary press that, as anywhere else.
     if ((event.key === "Enter" || event.key === " ") && isControl(event.target)) return;
     const keyText = keyTextOfEvent(event);
@@ -433,24 +522,60 @@
     pressKey(keyText);
   });
 
+  // Focus given by a finger or at load on a touch screen shows no ring: the ring is for
+  // those who move the focus with the keyboard.
+  const focusScreen = () => canvas.focus({ preventScroll: true, focusVisible: false });
+  // Only the main button presses: a right-click is no key, nor opens a menu over the game.
+  const isMainButton = (event) => event.button === 0;
+
   for (const button of document.querySelectorAll("#keypad button")) {
     const keyText = keyTextOfName(button.dataset.key);
     button.addEventListener("pointerdown", (event) => {
       // Keeps the focus on the canvas, so the keyboard goes on working after a tap.
       event.preventDefault();
+      if (!isMainButton(event)) return;
+      // :active does not hold under a finger in every browser.
+      button.classList.add("pressed");
       pressKey(keyText);
-      canvas.focus({ preventScroll: true });
+      focusScreen();
     });
+    for (const type of ["pointerup", "pointercancel", "pointerleave"]) {
+      button.addEventListener(type, () => button.classList.remove("pressed"));
+    }
     button.addEventListener("click", (event) => {
       if (event.detail === 0) pressKey(keyText);
     });
   }
 
+  // On the screen a finger's key comes as it lifts, so that a long press (which would open
+  // the browser's menu) and a pinch (two fingers down at once) are no keys; a mouse's comes
+  // as it is pressed.
+  const LONG_PRESS_MS = 500;
+  const touchesDownAt = new Map();
+  let isPinch = false;
+
   canvas.addEventListener("pointerdown", (event) => {
     event.preventDefault();
-    canvas.focus({ preventScroll: true });
-    pressKey(keyTextOfName(TAP_KEY));
+    focusScreen();
+    if (event.pointerType === "mouse") {
+      if (isMainButton(event)) pressKey(keyTextOfName(TAP_KEY));
+      return;
+    }
+    if (touchesDownAt.size > 0) isPinch = true;
+    touchesDownAt.set(event.pointerId, event.timeStamp);
   });
+  for (const type of ["pointerup", "pointercancel"]) {
+    canvas.addEventListener(type, (event) => {
+      if (!touchesDownAt.has(event.pointerId)) return;
+      const heldMs = event.timeStamp - touchesDownAt.get(event.pointerId);
+      touchesDownAt.delete(event.pointerId);
+      if (type === "pointerup" && !isPinch && heldMs < LONG_PRESS_MS) pressKey(keyTextOfName(TAP_KEY));
+      if (touchesDownAt.size === 0) isPinch = false;
+    });
+  }
+  for (const element of [canvas, document.getElementById("keypad")]) {
+    element.addEventListener("contextmenu", (event) => event.preventDefault());
+  }
 
   // Anywhere else on the page a press starts a new run after the end, and a click gives the
   // keyboard back to the game (after the browser has moved the focus where the click landed).
@@ -458,8 +583,10 @@
     if (event.target !== canvas && !isControl(event.target) && hasEnded()) startRun();
   });
   document.addEventListener("click", (event) => {
-    if (!isControl(event.target)) canvas.focus({ preventScroll: true });
+    if (!isControl(event.target)) focusScreen();
   });
+
+  describeButton.addEventListener("click", describeScreen);
 
   if (document.fullscreenEnabled) {
     fullScreenButton.hidden = false;
@@ -469,7 +596,7 @@
     });
   }
 
-  window.addEventListener("resize", fitPage);
+  window.addEventListener("resize", () => fitPage());
   fitPage();
 
   // Why the game cannot start, in the notice: a file of the game that did not load, named in

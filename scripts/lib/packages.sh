@@ -39,24 +39,40 @@ BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf)
 LINT_PACKAGES=(clang-format-14 clang-tidy-14)
 # What the browser build needs (scripts/web): emscripten and node, CMake, and GoogleTest's
 # sources, which the build compiles with emscripten for the unit tests, and terser, which
-# minifies the page's script; the browser tests add Chromium, the monospace font the page draws
-# in, and npm.
+# minifies the page's script; the browser tests add the three engines (Chromium, Firefox ESR,
+# and WebKitGTK behind its WebDriver, which needs an X display: xvfb-run), the monospace font
+# the page draws in, and npm.
 WEB_PACKAGES=(cmake make emscripten nodejs googletest node-terser)
-WEB_TEST_PACKAGES=(chromium fonts-dejavu-core)
-# All that the browser tests, scripts/bench-web, scripts/web-screenshot and scripts/audit-web
-# drive the page with, from the repository's root: the packages above, npm (which comes with
-# some node installs of their own, and those conflict with Debian's npm), and the pinned
-# playwright-core and Lighthouse.
+WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb xauth fonts-dejavu-core)
+# All that the browser tests, scripts/bench-web and scripts/web-screenshot drive the page with,
+# from the repository's root: the packages above, npm (which comes with some node installs of
+# their own, and those conflict with Debian's npm), and the pinned playwright-core (Chromium)
+# and puppeteer-core (Firefox).
 ensure_browser_tools() {
   ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
   command -v npm >/dev/null 2>&1 || ensure_packages npm
-  npm ci --prefix driver/web --no-audit --no-fund --loglevel=error >/dev/null
+  npm_ci_when_changed driver/web --no-audit --no-fund --loglevel=error
+}
+# npm ci in the folder, only when its lock file or the arguments changed since the last install
+# there: a stamp in node_modules (which npm ci replaces whole) holds both.
+npm_ci_when_changed() {
+  local folder=$1
+  shift
+  local stamp="$folder/node_modules/.zarnovik-installed" wanted
+  wanted="$(sha256sum <"$folder/package-lock.json" | cut -d ' ' -f 1) $*"
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ] && return 0
+  npm ci --prefix "$folder" "$@" >/dev/null && printf '%s\n' "$wanted" >"$stamp"
+}
+# Lighthouse, pinned in its own lock file (driver/web/audit), for scripts/audit-web alone.
+ensure_audit_tools() {
+  ensure_browser_tools
+  npm ci --prefix driver/web/audit --no-audit --no-fund --loglevel=error >/dev/null
 }
 # What the Windows build needs (preset windows, scripts/test, scripts/bench-windows): mingw-w64's
 # C++ compiler (both thread models; the build takes the win32 one), GoogleTest's sources to
-# build with it, and wine to run the tests, 64-bit only. Its end-to-end tests also need the
-# test packages above.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64)
+# build with it, wine to run the tests, 64-bit only, and node, which draws the exe's icon with
+# the page's icon painter. Its end-to-end tests also need the test packages above.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 nodejs)
 # What scripts/fuzz needs on top of the build: clang, and its runtime with libFuzzer and the
 # sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -24,6 +24,9 @@ class Grid {
     return std::span<const T, kRowLength>(&cells_[index({row, 1})], kRowLength);
   }
 
+  // Every cell, row by row from the top left: the grid's own memory, one row-major array.
+  [[nodiscard]] std::span<const T, static_cast<std::size_t>(Rows* Columns)> all() const { return cells_; }
+
   friend bool operator==(const Grid&, const Grid&) = default;
 
  private:

@@ -7,19 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "console/cell.hpp"
 #include "console/grid.hpp"
 #include "console/position.hpp"
 #include "console/screen_size.hpp"
 
 namespace zarnovik {
-
-inline constexpr int kStartColor = 7;
-
-struct Cell {
-  char character = ' ';
-  std::uint8_t foreground = kStartColor;
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
 
 class ScreenBuffer {
  public:
@@ -36,6 +29,9 @@ class ScreenBuffer {
   [[nodiscard]] const Cell& cell(Position at) const;
   [[nodiscard]] const Cell& cell(int row, int column) const { return cell(Position{row, column}); }
   [[nodiscard]] std::string rowText(int row) const;
+  // Every cell, row by row from row 1, column 1, in the buffer's own memory: a backend that
+  // hands the whole screen on (the web page) need not copy it.
+  [[nodiscard]] auto cells() const { return cells_.all(); }
   [[nodiscard]] int cursorRow() const { return cursorRow_; }
   [[nodiscard]] int cursorColumn() const { return cursorColumn_; }
   [[nodiscard]] int color() const { return color_; }

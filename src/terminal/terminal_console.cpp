@@ -15,6 +15,7 @@
 #include "console/program_end.hpp"
 #include "console/random_source.hpp"
 #include "console/room_wait.hpp"
+#include "terminal/call_deadline.hpp"
 #include "terminal/frame_writer.hpp"
 #include "terminal/terminal_capabilities.hpp"
 #include "terminal/terminal_input.hpp"
@@ -41,6 +42,29 @@ void requireTerminal() {
 std::string terminalType() {
   const char* type = std::getenv("TERM");
   return type == nullptr ? std::string() : std::string(type);
+}
+
+// Far longer than a lookup takes (well under a millisecond), short enough not to pass for a hang.
+constexpr std::chrono::milliseconds kLookupWait{2000};
+
+// The terminfo lookup, bounded: an entry that never answers (a FIFO, a mount that hangs) holds
+// setupterm in its open until the deadline cuts it short. A signal that ends the program,
+// Ctrl+C above all, cuts it short too and ends the program as it would at any other moment.
+TerminalCapabilities loadCapabilities() {
+  const std::string type = terminalType();
+  const CallDeadline deadline(kLookupWait);
+  try {
+    return TerminalCapabilities::load(type);
+  } catch (const TerminalUnavailable&) {
+    const CaughtSignals caught = TerminalSignals::takeCaught();
+    if (const int ending = caught.firstOf(kSignalsEndingWithStatus)) throw ProgramEnd(128 + ending);
+    if (const int ending = caught.firstEndingByDefault()) throw EndedBySignal(ending);
+    if (CallDeadline::hasPassed()) {
+      throw TerminalUnavailable("terminfo did not answer within 2 seconds when looking up " +
+                                nameTerminalType(type) + "; check TERMINFO and TERMINFO_DIRS");
+    }
+    throw;
+  }
 }
 
 timespec toTimespec(Clock::time_point time) {
@@ -96,9 +120,10 @@ class TerminalConsole::Session final : private RoomWaitHook {
   DeviceSize size_ = readTerminalSize(STDOUT_FILENO).value_or(kSmallestPlayableSize);
 };
 
-TerminalConsole::Session::Session() : capabilities_(TerminalCapabilities::load(terminalType())) {
+TerminalConsole::Session::Session() : capabilities_(loadCapabilities()) {
   takeOver();
-  TerminalSignals::armEmergencyExit(modes_.shellModes(), capabilities_.resetText(), output_.fd());
+  TerminalSignals::armEmergencyExit(modes_.shellModes(), capabilities_.resetText(), output_.fd(),
+                                    output_.flagsToRestore());
 }
 
 TerminalConsole::Session::~Session() {
@@ -213,12 +238,13 @@ void TerminalConsole::Session::adoptTerminalSize() {
 // No frame passes while the terminal is too small; signals are still answered meanwhile, and a
 // new size arrives with SIGWINCH.
 void TerminalConsole::Session::waitForRoom() {
-  zarnovik::waitForRoom(*this);
+  zarnovik::waitForRoom(*this, "terminal");
   shown_ = ShownTerminal{};
 }
 
+// In plain attributes, whatever colour or bold the last frame left the terminal in.
 void TerminalConsole::Session::drawRoomNotice(const std::vector<std::string>& lines) {
-  std::string bytes = capabilities_.clearScreen;
+  std::string bytes = capabilities_.resetAttributes + capabilities_.clearScreen;
   int row = 1;
   for (const std::string& line : lines) {
     bytes += capabilities_.moveTo(row++, 1);

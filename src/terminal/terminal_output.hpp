@@ -27,6 +27,9 @@ class TerminalOutput {
   static constexpr double kSlowestLinkBytesPerSecond = 960.0;
 
   [[nodiscard]] int fd() const { return fd_; }
+  // The flags fd() gets back on the way out: the shell's, where fd() is standard output
+  // itself; -1 where it is a descriptor of the console's own.
+  [[nodiscard]] int flagsToRestore() const { return restoreFlags_; }
   // Whether the terminal has not yet taken all that was sent.
   [[nodiscard]] bool isBlocked() const { return blocked_; }
 

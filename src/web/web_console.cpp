@@ -48,11 +48,9 @@ void WebConsole::presentScreen(const ScreenBuffer& screen) {
   // the last one, it would replace that frame on the canvas before the browser painted it.
   if (!hasYieldedSinceFrame_) emscripten_sleep(0);
   hasYieldedSinceFrame_ = false;
-  std::size_t next = 0;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) cells_[next++] = screen.cell(row, column);
-  }
-  jsShowFrame(cells_.data(), kCellCount);
+  // The page reads the grid where it lies, row by row, and draws the cells that changed.
+  const auto cells = screen.cells();
+  jsShowFrame(cells.data(), static_cast<int>(cells.size()));
 }
 
 void WebConsole::gatherKeys(KeyQueue& keys) {

@@ -6,10 +6,10 @@
 // run never sees the last one's state. Only the web main makes one.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "console/console.hpp"
+#include "console/screen_buffer.hpp"
 
 namespace zarnovik {
 
@@ -31,9 +31,6 @@ class WebConsole final : public Console {
   std::uint64_t clockSeed() override;
 
  private:
-  static constexpr int kCellCount = kScreenRows * kScreenColumns;
-
-  std::array<Cell, kCellCount> cells_{};
   bool hasYieldedSinceFrame_ = true;
 };
 

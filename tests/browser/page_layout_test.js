@@ -42,6 +42,7 @@ const measureLayout = (page) =>
       controls: box(document.getElementById("controls")),
       keys: [...document.querySelectorAll("#keypad button, #tools button:not([hidden])")].map(box),
       pageWidth: document.documentElement.scrollWidth,
+      viewWidth: document.documentElement.clientWidth,
       pageHeight: document.documentElement.scrollHeight,
     };
   });
@@ -86,6 +87,12 @@ describe("the layout", () => {
       const widthFilled = screen.width > spaceWidth - 80 / deviceScaleFactor - 0.5;
       const heightFilled = screen.height > spaceHeight - 50 / deviceScaleFactor - 0.5;
       if (roomForKeys) assert.ok(widthFilled || heightFilled, `the screen fills the room it has: ${context}`);
+      if (roomForKeys) {
+        // Centred in the width the page has (without a scroll bar it had at load).
+        const left = Math.min(screen.left, controls.left, notice.left);
+        const right = layout.viewWidth - Math.max(screen.right, controls.right, notice.right);
+        assert.ok(Math.abs(left - right) <= 2, `centred across: ${left} and ${right}: ${context}`);
+      }
 
       if (roomForKeys) {
         assert.ok(layout.pageWidth <= viewport.width && layout.pageHeight <= viewport.height, `all in the window, no scrolling: ${context}`);
@@ -98,6 +105,28 @@ describe("the layout", () => {
   }
 });
 
+describe("zoom", () => {
+  // A 1366 x 657 window zoomed: the same device pixels, fewer CSS pixels at a higher ratio.
+  const WINDOW = { width: 1366, height: 657 };
+  const screenPixels = async (zoom) => {
+    const page = await newGamePage({ viewport: { width: Math.floor(WINDOW.width / zoom), height: Math.floor(WINDOW.height / zoom) }, deviceScaleFactor: zoom });
+    await waitForScreen(page, showsTitle);
+    const { width, height } = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect());
+    return { page, pixels: { width: Math.round(width * zoom), height: Math.round(height * zoom) } };
+  };
+
+  it("enlarges: at 200 % and 300 % the screen is as large in device pixels as at 100 %, and the keypad still works", async () => {
+    const { pixels: atFull } = await screenPixels(1);
+    for (const zoom of [1.1, 2, 3]) {
+      const { page, pixels } = await screenPixels(zoom);
+      assert.ok(pixels.width >= atFull.width && pixels.height >= atFull.height, `${Math.round(zoom * 100)} %: ${JSON.stringify(pixels)} against ${JSON.stringify(atFull)}`);
+      // The keypad, below the screen now, is scrolled to and pressed.
+      await page.click("#keypad button[data-key='5']");
+      await waitForScreen(page, (screen) => !showsTitle(screen));
+    }
+  });
+});
+
 describe("the pixels", () => {
   // A 1366 x 768 laptop at 125 % and 150 %, less the browser's own bars, and the other
   // ratios screens have.
@@ -106,6 +135,8 @@ describe("the pixels", () => {
     { deviceScaleFactor: 1.25, viewport: { width: 1093, height: 542 } },
     { deviceScaleFactor: 1.5, viewport: { width: 911, height: 433 } },
     { deviceScaleFactor: 1.75, viewport: { width: 1000, height: 600 } },
+    // 175 % scaling at 90 % zoom, as a browser reports it (a float's 1.575).
+    { deviceScaleFactor: Math.fround(1.575), viewport: { width: 1000, height: 600 } },
     { deviceScaleFactor: 2, viewport: { width: 1000, height: 600 } },
     { deviceScaleFactor: 3, viewport: { width: 390, height: 844 } },
   ]) {

@@ -159,6 +159,165 @@ describe("fingers", () => {
     await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
   });
+
+  it("shows a key pressed while the finger is down, and no longer once it lifts", async () => {
+    const page = await newGamePage(PHONE);
+    await startGame(page);
+    const finger = { id: 1, ...(await centreOf(page, "#keypad button[data-key='5']")) };
+    const looksPressed = () =>
+      page.evaluate(() => {
+        const colourOf = (key) => getComputedStyle(document.querySelector(`#keypad button[data-key='${key}']`)).backgroundColor;
+        return colourOf("5") !== colourOf("4");
+      });
+    const session = await page.context().newCDPSession(page);
+    await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [finger] });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(await looksPressed(), true, "pressed while down");
+    await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    // The browser's own :active may linger a moment after the lift.
+    await page.waitForFunction(() => {
+      const key = document.querySelector("#keypad button[data-key='5']");
+      return getComputedStyle(key).backgroundColor === getComputedStyle(document.querySelector("#keypad button[data-key='4']")).backgroundColor;
+    }, null, { timeout: 2000 });
+  });
+
+  // Whether the board stays as it is for a while after act(), and the menu events act()
+  // raised, each with whether the page kept the browser's menu away.
+  async function staysUnchanged(page, act) {
+    await page.evaluate(() => {
+      if (!window.menus) window.addEventListener("contextmenu", (event) => window.menus.push(event.defaultPrevented));
+      window.menus = [];
+    });
+    const before = await readScreen(page);
+    await act();
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    const after = await readScreen(page);
+    return { unchanged: JSON.stringify(after) === JSON.stringify(before), menus: await page.evaluate(() => window.menus) };
+  }
+
+  it("plays no turn and opens no menu on a right-click of the screen or a key", async () => {
+    const page = await newGamePage();
+    await startGame(page);
+    for (const selector of ["#screen", "#keypad button[data-key='6']"]) {
+      const { x, y } = await centreOf(page, selector);
+      const { unchanged, menus } = await staysUnchanged(page, () => page.mouse.click(x, y, { button: "right" }));
+      assert.ok(unchanged, `${selector}: no turn`);
+      assert.deepEqual(menus, [true], `${selector}: the menu kept away`);
+    }
+  });
+
+  it("takes no key from a long press or a pinch on the screen, and the page is not zoomed", async () => {
+    const page = await newGamePage(PHONE);
+    await startGame(page);
+    const { x, y } = await centreOf(page, "#screen");
+    const session = await page.context().newCDPSession(page);
+    const touch = (type, touchPoints) => session.send("Input.dispatchTouchEvent", { type, touchPoints });
+    const longPress = await staysUnchanged(page, async () => {
+      await touch("touchStart", [{ id: 1, x, y }]);
+      await new Promise((resolve) => setTimeout(resolve, 700));
+      await touch("touchEnd", []);
+    });
+    assert.ok(longPress.unchanged, "a long press is no key");
+    const pinch = await staysUnchanged(page, async () => {
+      await touch("touchStart", [{ id: 1, x: x - 10, y }]);
+      await touch("touchStart", [{ id: 1, x: x - 10, y }, { id: 2, x: x + 10, y }]);
+      for (let step = 1; step <= 5; ++step) {
+        await touch("touchMove", [{ id: 1, x: x - 10 - 15 * step, y }, { id: 2, x: x + 10 + 15 * step, y }]);
+      }
+      await touch("touchEnd", []);
+    });
+    assert.ok(pinch.unchanged, "a pinch is no key");
+    assert.equal(await page.evaluate(() => visualViewport.scale), 1, "the page is not zoomed");
+    // A tap still is a key.
+    const tap = await staysUnchanged(page, () => page.touchscreen.tap(x, y));
+    assert.equal(tap.unchanged, false, "a tap is a key");
+  });
+
+  it("shows no focus ring on a touch screen at load or after a tap, and says to turn the phone upright", async () => {
+    const page = await newGamePage(PHONE);
+    await waitForScreen(page, showsTitle);
+    const ringShown = () => page.evaluate(() => document.querySelector(":focus-visible") !== null);
+    assert.equal(await activeElement(page), "screen");
+    assert.equal(await ringShown(), false, "no ring at load");
+    await page.touchscreen.tap(...Object.values(await centreOf(page, "#keypad button[data-key='5']")));
+    assert.equal(await ringShown(), false, "no ring after a tap");
+    assert.match(await page.locator("#turn-note").innerText(), /Turn the phone on its side for a bigger board/);
+    for (const options of [{ ...PHONE, viewport: { width: 844, height: 390 } }, {}]) {
+      const other = await newGamePage(options);
+      await waitForScreen(other, showsTitle);
+      assert.equal(await other.locator("#turn-note").isVisible(), false, JSON.stringify(options));
+    }
+  });
+});
+
+// Before the page loads: the browser's random words (the game's seed) fixed, so that one
+// board comes every time, and every key text the module takes recorded as window.takenKeys.
+function fixSeedAndRecordKeys(seed) {
+  const random = crypto.getRandomValues.bind(crypto);
+  let words = 0;
+  crypto.getRandomValues = (array) => {
+    if (!(array instanceof Uint32Array && array.length === 1)) return random(array);
+    array[0] = words++ % 2 === 0 ? 0 : seed;
+    return array;
+  };
+  window.takenKeys = [];
+  let create = null;
+  Object.defineProperty(window, "createZarnovik", {
+    configurable: true,
+    set: (made) => (create = made),
+    get: () => (options) => {
+      const takeKey = options.takeKey;
+      options.takeKey = () => {
+        const key = takeKey();
+        if (key) window.takenKeys.push(String.fromCharCode(...key));
+        return key;
+      };
+      return create(options);
+    },
+  });
+}
+
+describe("the keypad", () => {
+  // A board whose Q starts by the top wall, at column 3 of row 1, and lives through the
+  // table; the cases run in this order, each from where the last one left the Q.
+  const SEED = 34;
+  const STEPS = { 7: [-1, -1], 8: [-1, 0], 9: [-1, 1], 4: [0, -1], 5: [0, 0], 6: [0, 1], 1: [1, -1], 2: [1, 0], 3: [1, 1] };
+  const inside = (value, last) => Math.min(last, Math.max(1, value));
+
+  it("sends each button's own key: digits move or meet a wall, * and + teleport, 0 waits, Esc ends", async () => {
+    const page = await newGamePage({ prepare: (opening) => opening.addInitScript(fixSeedAndRecordKeys, SEED) });
+    let place = findPlayer(await startGame(page));
+    assert.equal(place.row, 1, `seed ${SEED} starts the Q by the top wall`);
+    const taken = () => page.evaluate(() => window.takenKeys.slice(1));
+    const press = (key) => page.click(`#keypad button[data-key='${key}']`);
+    let walls = 0;
+    for (const key of ["8", "7", "9", "4", "6", "1", "2", "3", "5"]) {
+      const [rowStep, columnStep] = STEPS[key];
+      const target = { row: inside(place.row + rowStep, 21), column: inside(place.column + columnStep, 78) };
+      if (target.row !== place.row + rowStep || target.column !== place.column + columnStep) ++walls;
+      const frames = await page.evaluate(() => window.zarnovik.frames());
+      await press(key);
+      await page.waitForFunction((count) => window.zarnovik.waitingKeys() === 0 && window.zarnovik.frames() > count + 1, frames);
+      const screen = await readScreen(page);
+      assert.ok(showsBoard(screen), `${key} left the game on its board`);
+      place = findPlayer(screen);
+      assert.deepEqual(place, target, `${key}: ${screen.text.join("\n")}`);
+    }
+    assert.ok(walls >= 2, "some moves met the wall");
+    for (const key of ["*", "+"]) {
+      const before = place;
+      await press(key);
+      place = await findPlayerAfter(page, (screen) => !samePlace(findPieces(screen, "Q")[0], before));
+      assert.ok(showsBoard(await readScreen(page)), `${key} left the game on its board`);
+    }
+    // 0: the board moves on without a key.
+    await press("0");
+    const waitingFrom = await readScreen(page);
+    await waitForScreen(page, (screen) => screen.text.join("") !== waitingFrom.text.join(""));
+    await press("Escape");
+    await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
+    assert.deepEqual(await taken(), ["8", "7", "9", "4", "6", "1", "2", "3", "5", "*", "+", "0", "\x1b"]);
+  });
 });
 
 describe("frames", () => {
@@ -211,7 +370,7 @@ describe("a screen reader", () => {
       );
     });
     await startGame(page);
-    await page.waitForFunction(() => /Energy = *\d+.*Safe Teleports = *\d+/.test(document.getElementById("announcer").textContent));
+    await page.waitForFunction(() => /Energy \d+, safe teleports \d+/.test(document.getElementById("announcer").textContent));
     const waitStart = Date.now();
     await page.keyboard.press("0");
     await page.waitForFunction(() => /AIEEEEEE!\?|Yahoo!/.test(document.getElementById("announcer").textContent), null, { timeout: 30000 });
@@ -222,8 +381,135 @@ describe("a screen reader", () => {
     await page.keyboard.press("Escape");
     await page.waitForFunction(() => /Press any key to continue/.test(document.getElementById("announcer").textContent));
     await page.keyboard.press("y");
-    await page.waitForFunction((sentence) => document.getElementById("announcer").textContent === sentence, END_SENTENCE);
-    assert.equal(await said(), END_SENTENCE);
+    // Each sentence in one live region: the end's in the notice (role=status) alone.
+    await page.waitForFunction((sentence) => document.getElementById("notice").textContent === sentence, END_SENTENCE);
+    assert.notEqual(await said(), END_SENTENCE);
+    assert.ok(!(await page.evaluate(() => window.announcements)).includes(END_SENTENCE));
+  });
+});
+
+// A page that records every change of every live region on it from the start, as
+// window.heard: { region, text, at }, and the time of the last key pressed, as window.keyAt.
+const newListenedPage = () =>
+  newGamePage({ prepare: (opening) => opening.addInitScript(listenToLiveRegions) });
+
+function listenToLiveRegions() {
+  document.addEventListener("DOMContentLoaded", () => {
+    window.heard = [];
+    for (const region of document.querySelectorAll("[aria-live], [role=status], [role=alert]")) {
+      new MutationObserver(() => window.heard.push({ region: region.id, text: region.textContent, at: performance.now() })).observe(region, {
+        childList: true,
+        characterData: true,
+        subtree: true,
+      });
+    }
+    document.addEventListener("keydown", () => (window.keyAt = performance.now()), true);
+  });
+}
+
+const heardSince = (page, count) => page.evaluate((from) => window.heard.slice(from), count);
+
+async function hearNext(page, count, pattern, timeout = 5000) {
+  await page.waitForFunction(
+    ([from, source]) => window.heard.slice(from).some(({ text }) => new RegExp(source).test(text)),
+    [count, pattern.source],
+    { timeout, polling: 20 },
+  );
+  return (await heardSince(page, count)).find(({ text }) => pattern.test(text));
+}
+
+// What a player hears after a turn, read back: the Q's place, the pieces around by
+// direction, the nearest chasers by their offsets.
+const DIRECTIONS = {
+  up: [-1, 0], "up right": [-1, 1], right: [0, 1], "down right": [1, 1],
+  down: [1, 0], "down left": [1, -1], left: [0, -1], "up left": [-1, -1],
+};
+const MOVES = { 8: [-1, 0], 9: [-1, 1], 6: [0, 1], 3: [1, 1], 2: [1, 0], 1: [1, -1], 4: [0, -1], 7: [-1, -1], 5: [0, 0] };
+
+function understand(words) {
+  const [, column, row] = words.match(/Q at column (\d+), row (\d+)/).map(Number);
+  const blocked = new Set();
+  const around = words.match(/Around: ([^.]*)\./);
+  for (const item of around ? around[1].split(", ") : []) blocked.add(item.replace(/ (wall|wreck|[MSKH])$/, ""));
+  const chasers = [];
+  const nearest = words.match(/Nearest: ([^.]*)\./);
+  for (const item of nearest ? nearest[1].split("; ") : []) {
+    const place = { row, column };
+    for (const [, steps, way] of item.matchAll(/(\d+) (up|down|left|right)/g)) {
+      if (way === "up" || way === "down") place.row += (way === "up" ? -1 : 1) * Number(steps);
+      else place.column += (way === "left" ? -1 : 1) * Number(steps);
+    }
+    chasers.push(place);
+  }
+  return { row, column, blocked, chasers };
+}
+
+// The move that keeps the nearest chaser furthest once every chaser has stepped toward the
+// Q; a teleport when every move is caught.
+function chooseMove({ row, column, blocked, chasers }) {
+  let best = { key: "*", room: 0 };
+  for (const [key, [rowStep, columnStep]] of Object.entries(MOVES)) {
+    const direction = Object.keys(DIRECTIONS).find((name) => DIRECTIONS[name][0] === rowStep && DIRECTIONS[name][1] === columnStep);
+    if (direction && blocked.has(direction)) continue;
+    const to = { row: row + rowStep, column: column + columnStep };
+    const room = Math.min(99, ...chasers.map((chaser) => Math.max(Math.abs(chaser.row - to.row), Math.abs(chaser.column - to.column)) - 1));
+    if (room > best.room) best = { key, room, to };
+  }
+  return best;
+}
+
+describe("a blind player", () => {
+  it("plays level 1 to its end hearing only the live regions, the game's start within 1 s", async () => {
+    const page = await newListenedPage();
+    await hearNext(page, 0, /Hit Any Key/);
+    let count = (await heardSince(page, 0)).length;
+    await page.keyboard.press("x");
+    const start = await hearNext(page, count, /chasers\. Q at/);
+    assert.equal(start.region, "announcer");
+    assert.ok(start.at - (await page.evaluate(() => window.keyAt)) <= 1000, "the level's start heard within 1 s of the key");
+    assert.match(start.text, /^10 chasers\. Q at column \d+, row \d+\. .*Energy 0, safe teleports 0\.$/);
+    let words = start.text;
+    let turns = 0;
+    let moved = 0;
+    for (; turns <= 60; ++turns) {
+      const seen = understand(words);
+      // Past 60 turns the level is left to end by itself, which is quicker.
+      const move = turns < 60 ? chooseMove(seen) : { key: "0" };
+      count = (await heardSince(page, 0)).length;
+      await page.keyboard.press(move.key);
+      const next = move.key === "0" ? await hearNext(page, count, /AIEEEEEE|Yahoo/, 30000) : await hearNext(page, count, /Q at column|AIEEEEEE|Yahoo/);
+      if (/AIEEEEEE!\? Caught\.|Yahoo! Level cleared\./.test(next.text)) break;
+      words = next.text;
+      if (move.to) {
+        const after = understand(words);
+        assert.deepEqual([after.row, after.column], [move.to.row, move.to.column], `${move.key} from ${seen.row}, ${seen.column}: ${words}`);
+        ++moved;
+      }
+    }
+    assert.ok(turns <= 60, "the level ended");
+    assert.ok(moved > 0, "the player moved as the words said");
+    // The callout once over its two seconds' hold, then the title or the next level.
+    await hearNext(page, count, /Hit Any Key|chasers\. Q at/, 5000);
+    const callouts = (await heardSince(page, count)).filter(({ text }) => /AIEEEEEE|Yahoo/.test(text));
+    assert.equal(callouts.length, 1, JSON.stringify(callouts));
+  });
+
+  it("hears the whole board on F2 and on the Describe button, and no turn passes", async () => {
+    const page = await newListenedPage();
+    await hearNext(page, 0, /Hit Any Key/);
+    await page.keyboard.press("F2");
+    await hearNext(page, 0, /Zarnovik\. Hit Any Key/);
+    await page.keyboard.press("x");
+    const start = understand((await hearNext(page, 0, /chasers\. Q at/)).text);
+    const before = await readScreen(page);
+    for (const ask of [() => page.keyboard.press("F2"), () => page.getByRole("button", { name: "Describe the board" }).click()]) {
+      const count = (await heardSince(page, 0)).length;
+      await ask();
+      const { text } = await hearNext(page, count, /The board is 78 columns by 21 rows/);
+      assert.match(text, new RegExp(`Q at column ${start.column}, row ${start.row}; walls ${start.row} up, ${22 - start.row} down, ${start.column} left, ${79 - start.column} right\\. 10 chasers: `));
+    }
+    assert.equal(await page.evaluate(() => window.zarnovik.waitingKeys()), 0);
+    assert.deepEqual(await readScreen(page), before, "no turn passed");
   });
 });
 

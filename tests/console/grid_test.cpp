@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 namespace zarnovik {
 namespace {
 
@@ -23,6 +25,13 @@ TEST(GridTest, EveryPositionHoldsItsOwnValueAndRowsReadLeftToRight) {
     int column = 1;
     for (const int value : grid.row(row)) EXPECT_EQ(value, label({row, column++}));
     EXPECT_EQ(column, 6);
+  }
+  // The whole grid as one array is the rows one after another, as the web page reads it.
+  const auto all = grid.all();
+  ASSERT_EQ(all.size(), 15U);
+  for (std::size_t at = 0; at < all.size(); ++at) {
+    SCOPED_TRACE(at);
+    EXPECT_EQ(all[at], label({static_cast<int>(at / 5) + 1, static_cast<int>(at % 5) + 1}));
   }
 }
 
