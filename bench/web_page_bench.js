@@ -1,19 +1,26 @@
 // The page's figures in headless Chromium (scripts/bench-web runs this): the page's files
-// gzip-compressed, the title drawn after navigation start, a crowded frame's drawing, a key to
-// the moved Q on the canvas, frames over 5 s from a wait, the two-second hold at a level's
-// end, and the main thread's busy share on the idle title.
-// Medians of repeated runs; every figure is printed beside its target.
-// Usage: node bench/web_page_bench.js PAGE_FOLDER
+// gzip-compressed, the title drawn after navigation start beside a floor page's (the same title
+// drawn on a canvas without the module), a frame of play in the module beside the same frame
+// native, a crowded frame's drawing, a key to the moved Q on the canvas, frames over 5 s from a
+// wait, the two-second hold at a level's end, and the main thread's busy share on the idle title.
+// Medians of repeated runs, the ratios of figures taken side by side in this run; every figure
+// is printed beside its target.
+// Usage: node bench/web_page_bench.js WEB_BUILD NATIVE_BENCH_BUILD (build-web and build-bench:
+// the page in WEB_BUILD/web, module_frame_bench built in both, and the palette program).
 "use strict";
 
+const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
+const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
 
 const { launchChromium, openPage, waitForScreen, showsTitle, showsBoard, findPieces } = require("../driver/web/page_driver.js");
 const { startPageServer } = require("../driver/web/page_server.js");
+const { writeFloorPage } = require("./web_floor_page.js");
 
-const TITLE_RUNS = 11;
+const TITLE_RUNS = 15;
+const MODULE_FRAME_RUNS = 5;
 const HOLD_RUNS = 3;
 const DRAW_RUNS = 21;
 const KEY_RUNS = 41;
@@ -110,14 +117,55 @@ async function measureKeyToCanvas(browser, url) {
 
 const percentile = (values, share) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(share * values.length))];
 
-async function measureTitleTime(browser, url) {
-  const times = [];
+// The first frame's mark after navigation start, in a fresh context each time (no cache, no
+// worker), the page and the floor page in turn.
+async function measureTitleTimes(browser, urls) {
+  const times = urls.map(() => []);
   for (let run = 0; run < TITLE_RUNS; ++run) {
-    const { page } = await openPage(browser, url);
-    await waitForScreen(page, showsTitle);
-    times.push(await page.evaluate(() => performance.getEntriesByName("zarnovik:first-frame")[0].startTime));
-    await page.context().close();
+    for (const [at, url] of urls.entries()) {
+      const { page } = await openPage(browser, url);
+      await page.waitForFunction(() => performance.getEntriesByName("zarnovik:first-frame").length > 0);
+      times[at].push(await page.evaluate(() => performance.getEntriesByName("zarnovik:first-frame")[0].startTime));
+      await page.context().close();
+    }
     progress();
+  }
+  return times;
+}
+
+// The floor page beside the page, served by a server of its own in a temporary folder: the
+// title as the page shows it, in the console's palette.
+async function startFloorServer(browser, url, paletteProgram) {
+  const { page } = await openPage(browser, url);
+  const screen = await waitForScreen(page, showsTitle);
+  await page.context().close();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-floor-"));
+  writeFloorPage(folder, screen, JSON.parse(execFileSync(process.execPath, [paletteProgram], { encoding: "utf8" })));
+  const server = await startPageServer(folder);
+  return { url: server.url, close: () => server.close().then(() => fs.rmSync(folder, { recursive: true, force: true })) };
+}
+
+// Microseconds of a frame of play at 1630 chasers, the WebAssembly build in a page of its own in
+// Chromium and the native build, in turn: each run prints its own median.
+async function measureModuleFrame(browser, moduleFolder, nativeProgram) {
+  fs.writeFileSync(
+    path.join(moduleFolder, "module_frame_bench.html"),
+    '<!doctype html><html lang="en"><title>frame</title><script src="module_frame_bench.js"></script></html>\n',
+  );
+  const server = await startPageServer(moduleFolder);
+  const times = { module: [], native: [] };
+  try {
+    for (let run = 0; run < MODULE_FRAME_RUNS; ++run) {
+      const page = await browser.newPage();
+      const printed = new Promise((resolve) => page.on("console", (message) => /^[0-9.]+$/.test(message.text()) && resolve(message.text())));
+      await page.goto(`${server.url}module_frame_bench.html`);
+      times.module.push(Number(await printed));
+      await page.context().close();
+      times.native.push(Number(execFileSync(nativeProgram, { encoding: "utf8" })));
+      progress();
+    }
+  } finally {
+    await server.close();
   }
   return times;
 }
@@ -191,22 +239,31 @@ async function measureIdleBusy(browser, url) {
 }
 
 async function main() {
-  const folder = process.argv[2];
-  if (!folder || !fs.existsSync(path.join(folder, "index.html"))) {
-    console.error("usage: node bench/web_page_bench.js PAGE_FOLDER");
+  const [webBuild, nativeBuild] = process.argv.slice(2);
+  const folder = webBuild && path.join(webBuild, "web");
+  if (!folder || !nativeBuild || !fs.existsSync(path.join(folder, "index.html"))) {
+    console.error("usage: node bench/web_page_bench.js WEB_BUILD NATIVE_BENCH_BUILD   (build-web build-bench)");
     process.exit(2);
   }
   const server = await startPageServer(folder);
   const browser = await launchChromium();
+  const floor = await startFloorServer(browser, server.url, path.join(webBuild, "tests/browser/zarnovik_expected_palette.js"));
   try {
     console.log("The page's files");
     const sizes = measureSizes(folder);
     row("the page's files but the icons, gzip -9", `${(sizes.page / 1024).toFixed(1)} KB`, "<= 28 KB");
     row("  the icons apart", `${(sizes.icons / 1024).toFixed(1)} KB`, "");
 
-    const titleTimes = await measureTitleTime(browser, server.url);
+    const [titleTimes, floorTimes] = await measureTitleTimes(browser, [server.url, floor.url]);
     row(`title drawn after navigation start, median of ${TITLE_RUNS}`, `${median(titleTimes).toFixed(1)} ms`, "<= 60 ms");
     row("  fastest, slowest", `${Math.min(...titleTimes).toFixed(1)}, ${Math.max(...titleTimes).toFixed(1)} ms`, "");
+    row("  the floor page's (the title on a bare canvas)", `${median(floorTimes).toFixed(1)} ms`, "");
+    row("  the page / the floor page", `${(median(titleTimes) / median(floorTimes)).toFixed(2)}x`, "<= 1.5x");
+
+    const frames = await measureModuleFrame(browser, path.join(webBuild, "bench"), path.join(nativeBuild, "bench/module_frame_bench"));
+    row(`frame of play at 1630 chasers, module, median of ${MODULE_FRAME_RUNS}`, `${median(frames.module).toFixed(1)} us`, "");
+    row("  native, same run", `${median(frames.native).toFixed(1)} us`, "");
+    row("  module / native", `${(median(frames.module) / median(frames.native)).toFixed(2)}x`, "<= 1.2x");
 
     const drawTimes = await measureCrowdedDrawing(browser, server.url);
     row(`crowded frame (${CROWDED_CHASERS} chasers) drawn, median of ${DRAW_RUNS}`, `${median(drawTimes).toFixed(2)} ms`, "<= 4 ms main thread");
@@ -246,6 +303,7 @@ async function main() {
     process.stderr.write("\n");
     await browser.close();
     await server.close();
+    await floor.close();
   }
 }
 

@@ -3,9 +3,10 @@
 # the first throw.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# The page downloads the module on every first visit: built for size, across all its objects.
-add_compile_options(-Oz -flto)
-add_link_options(-Oz -flto)
+# Built for speed across all its objects: at -Oz a crowded frame took 7 to 11 times the native
+# build's time, at -O2 about 2 to 3 times, for 1.7 KB more gzip (scripts/bench-web measures both).
+add_compile_options(-O2 -flto)
+add_link_options(-O2 -flto)
 
 # GoogleTest from Debian's sources (package googletest), built with em++ like everything else.
 # No threads: the tests run in node, one process per test binary.

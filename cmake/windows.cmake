@@ -2,6 +2,11 @@
 # is linked statically, so that it needs none of mingw's DLLs: the game's zip holds the exe
 # alone, and wine runs the tests without a DLL path. The release exe is stripped as well.
 add_link_options(-static)
+# The same sources make the same bytes: no link time in the header (nor its checksum, which
+# covers it).
+add_link_options(-Wl,--no-insert-timestamp)
+# The exe's resources (src/windows/resources), compiled by mingw's windres.
+enable_language(RC)
 if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
   add_link_options(-s)
 endif()

@@ -76,6 +76,8 @@ std::string ExitStatus::describe() const {
 
 TerminalSession::TerminalSession(TerminalSetup setup)
     : screen_(setup.rows, setup.columns, [this](std::string_view reply) { writeToTerminal(reply); }) {
+  linkBytesPerSecond_ = setup.linkBytesPerSecond;
+  linkCreditAt_ = Clock::now();
   try {
     start(setup);
   } catch (...) {
@@ -210,13 +212,29 @@ void TerminalSession::writeToTerminal(std::string_view bytes) {
   }
 }
 
+std::size_t TerminalSession::takeLinkAllowance() {
+  constexpr std::size_t kUnlimited = 65536;
+  if (linkBytesPerSecond_ <= 0.0) return kUnlimited;
+  // A link stores nothing up while idle beyond a few milliseconds' worth.
+  constexpr double kLinkBufferSeconds = 0.004;
+  const Clock::time_point now = Clock::now();
+  linkCredit_ =
+      std::min(linkCredit_ + linkBytesPerSecond_ * std::chrono::duration<double>(now - linkCreditAt_).count(),
+               1.0 + linkBytesPerSecond_ * kLinkBufferSeconds);
+  linkCreditAt_ = now;
+  return static_cast<std::size_t>(linkCredit_);
+}
+
 void TerminalSession::readTerminal() {
   if (masterFd_ < 0) return;
   std::array<char, 65536> buffer{};
   while (true) {
-    const ssize_t count = read(masterFd_, buffer.data(), buffer.size());
+    const std::size_t allowance = std::min(takeLinkAllowance(), buffer.size());
+    if (allowance == 0) return;
+    const ssize_t count = read(masterFd_, buffer.data(), allowance);
     if (count > 0) {
       const auto length = static_cast<std::size_t>(count);
+      if (linkBytesPerSecond_ > 0.0) linkCredit_ -= static_cast<double>(length);
       received_.append(buffer.data(), length);
       chunks_.push_back({Clock::now(), received_.size()});
       screen_.write(std::string_view(buffer.data(), length));
@@ -293,6 +311,11 @@ void TerminalSession::pump() {
 }
 
 void TerminalSession::waitForActivity(std::chrono::milliseconds timeout) {
+  // Behind a slow link the output is readable long before the link lets it through.
+  if (linkBytesPerSecond_ > 0.0) {
+    std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(2)));
+    return;
+  }
   std::vector<pollfd> watched;
   for (const int fd : {masterFd_, reportFd_, outputPipe_.fd, errorPipe_.fd}) {
     if (fd >= 0) watched.push_back({fd, POLLIN, 0});
@@ -389,6 +412,22 @@ termios TerminalSession::terminalModes() const {
   termios modes{};
   tcgetattr(slaveFd_, &modes);
   return modes;
+}
+
+void TerminalSession::setTerminalModes(const termios& modes) {
+  tcsetattr(slaveFd_, TCSANOW, &modes);
+}
+
+void TerminalSession::writeAsTheShell(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(slaveFd_, bytes.data(), bytes.size());
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+bool TerminalSession::isTerminalNonBlocking() const {
+  return (fcntl(slaveFd_, F_GETFL) & O_NONBLOCK) != 0;
 }
 
 Clock::time_point TerminalSession::lastChunkAt() const {

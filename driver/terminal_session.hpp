@@ -51,6 +51,9 @@ struct TerminalSetup {
   // Whether the shell passes SIGHUP on to the job when the terminal goes away, as bash does.
   // Without it the program sees the hang-up only in its reads.
   bool shellForwardsHangUp = true;
+  // The rate the emulator takes the program's output at, as over a serial line or a slow
+  // connection; 0 for as fast as it comes. The rest waits in the pseudo-terminal.
+  double linkBytesPerSecond = 0.0;
 };
 
 // One read of what the program wrote to the terminal: when it arrived, and where it ends in
@@ -132,6 +135,13 @@ class TerminalSession {
   [[nodiscard]] pid_t programId() const { return programId_; }
   // The terminal's modes as the program left or set them.
   [[nodiscard]] termios terminalModes() const;
+  // What a shell does while its job is stopped: sets the terminal's modes back to its own,
+  // writes its own lines.
+  void setTerminalModes(const termios& modes);
+  void writeAsTheShell(std::string_view bytes);
+  // Whether the terminal's descriptor, the one open file the program shares with its shell,
+  // is non-blocking: a shell left with that fails its own reads and writes.
+  [[nodiscard]] bool isTerminalNonBlocking() const;
   // Bytes of input the program has not read yet.
   [[nodiscard]] int unreadInput() const;
   // Everything the program wrote to the terminal, and to its pipes.
@@ -160,6 +170,8 @@ class TerminalSession {
   void readTerminal();
   void readReports();
   static void readPipe(PipeReader& pipe);
+  // How many bytes the link lets through now.
+  std::size_t takeLinkAllowance();
   void waitForActivity(std::chrono::milliseconds timeout);
 
   EmulatedScreen screen_;
@@ -176,6 +188,9 @@ class TerminalSession {
   std::string received_;
   std::vector<OutputChunk> chunks_;
   Clock::time_point startedAt_;
+  double linkBytesPerSecond_ = 0.0;
+  double linkCredit_ = 0.0;  // bytes the link may pass now
+  Clock::time_point linkCreditAt_;
 };
 
 }  // namespace zarnovik::driver

@@ -50,13 +50,23 @@ WEB_TEST_PACKAGES=(chromium fonts-dejavu-core)
 ensure_browser_tools() {
   ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
   command -v npm >/dev/null 2>&1 || ensure_packages npm
-  npm ci --prefix driver/web --no-audit --no-fund --loglevel=error >/dev/null
+  npm_ci_when_changed driver/web --no-audit --no-fund --loglevel=error
+}
+# npm ci in the folder, only when its lock file or the arguments changed since the last install
+# there: a stamp in node_modules (which npm ci replaces whole) holds both.
+npm_ci_when_changed() {
+  local folder=$1
+  shift
+  local stamp="$folder/node_modules/.zarnovik-installed" wanted
+  wanted="$(sha256sum <"$folder/package-lock.json" | cut -d ' ' -f 1) $*"
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ] && return 0
+  npm ci --prefix "$folder" "$@" >/dev/null && printf '%s\n' "$wanted" >"$stamp"
 }
 # What the Windows build needs (preset windows, scripts/test, scripts/bench-windows): mingw-w64's
 # C++ compiler (both thread models; the build takes the win32 one), GoogleTest's sources to
-# build with it, and wine to run the tests, 64-bit only. Its end-to-end tests also need the
-# test packages above.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64)
+# build with it, wine to run the tests, 64-bit only, and node, which draws the exe's icon with
+# the page's icon painter. Its end-to-end tests also need the test packages above.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 nodejs)
 # What scripts/fuzz needs on top of the build: clang, and its runtime with libFuzzer and the
 # sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

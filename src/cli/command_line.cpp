@@ -22,7 +22,7 @@ constexpr std::string_view kUsageLine = "Usage: zarnovik [--help | --version]\n"
 
 constexpr std::string_view kHelpText = R"(Usage: zarnovik [--help | --version]
 
-Zarnovik is a single-player arcade game for the text terminal. You are the Q
+Zarnovik is a single-player arcade game for the text console. You are the Q
 on a walled board; the chasers M, S, K and H step toward you every turn, and
 chasers that run into each other become wrecks (@). Without arguments, it plays.
 
@@ -44,7 +44,7 @@ Rules:
   caught when a chaser or a wreck stands on your cell, and the game goes back
   to its title screen.
 
-Needs a terminal of at least 80 x 24 cells; colours are used when it has them.
+Needs a screen of at least 80 x 24 cells; colours are used when it has them.
 
 Options:
   -h, --help  print this help and exit

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,13 @@ class Console {
   void setColor(int foreground) { screen_.setColor(foreground); }
   // The text at the cursor, then the cursor to column 1 of the next row. Never scrolls.
   void printLine(std::string_view text) { screen_.printLine(text); }
+  // Called by the board renderer, a row at a time: the cells from (row, column) on, each in its
+  // own colour, exactly as locate, setColor and printLine would write them cell by cell; the
+  // cursor then goes to column 1 of the next row and the colour is the last cell's. Never
+  // scrolls.
+  void printCells(int row, int column, std::span<const Cell> cells) {
+    screen_.printCells(row, column, cells);
+  }
 
   // Called once per frame by the frame loop and by the key waits. Never waits: returns "" when
   // no key is queued, one character for a character key (Esc is "\x1b"), or "\0" and a key code
@@ -49,6 +57,11 @@ class Console {
   // the program by throwing ProgramEnd(0), which unwinds to main. Never returns.
   [[noreturn]] void endProgram();
 
+  // Called before drawing a screen that replaces what the last one meant (the end prompt, the
+  // title after a game): a device still drawing earlier frames behind a slow link may drop
+  // them, since nothing of theirs matters any more. Never blocks.
+  void startNewScreen() { dropUndrawnFrames(); }
+
   [[nodiscard]] const ScreenBuffer& screen() const { return screen_; }
 
  protected:
@@ -61,6 +74,8 @@ class Console {
   // A seed from the time of day, fine enough that two runs in the same second differ.
   [[nodiscard]] virtual std::uint64_t clockSeed() = 0;
   virtual double drawRandom() { return random_.next(); }
+  // For startNewScreen; nothing where every frame is shown as it is presented.
+  virtual void dropUndrawnFrames() {}
 
  private:
   ScreenBuffer screen_;

@@ -8,13 +8,13 @@
 
 namespace zarnovik {
 
-void waitForRoom(RoomWaitHook& hook) {
+void waitForRoom(RoomWaitHook& hook, std::string_view device) {
   DeviceSize drawnFor{};
   std::vector<std::string> keys;
   for (DeviceSize size = hook.readRoomSize(); !isPlayable(size); size = hook.readRoomSize()) {
     if (size != drawnFor) {
       hook.drawRoomNotice(sizeNoticeLines(size.columns, size.rows, kSmallestPlayableSize.columns,
-                                          kSmallestPlayableSize.rows));
+                                          kSmallestPlayableSize.rows, device));
       drawnFor = size;
     }
     keys.clear();

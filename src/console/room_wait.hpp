@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screen_size.hpp"
@@ -36,6 +37,7 @@ class RoomWaitHook {
 
 // Returns once the device is playable; at once when it already is. No key reaches the game
 // from inside: the keys typed meanwhile are dropped. Throws ProgramEnd(0) on Esc.
-void waitForRoom(RoomWaitHook& hook);
+// device names it in the notice (see sizeNoticeLines).
+void waitForRoom(RoomWaitHook& hook, std::string_view device);
 
 }  // namespace zarnovik

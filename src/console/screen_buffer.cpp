@@ -30,6 +30,23 @@ void ScreenBuffer::printLine(std::string_view text) {
   cursorColumn_ = 1;
 }
 
+void ScreenBuffer::printCells(int row, int column, std::span<const Cell> cells) {
+  locate(row, column);
+  int at = cursorColumn_;
+  for (const Cell& next : cells) {
+    if (at > kScreenColumns) break;
+    Cell& target = cells_[{cursorRow_, at}];
+    if (target != next) {
+      target = next;
+      ++revision_;
+    }
+    ++at;
+  }
+  if (!cells.empty()) setColor(cells.back().foreground);
+  cursorRow_ = std::min(cursorRow_ + 1, kScreenRows);
+  cursorColumn_ = 1;
+}
+
 const Cell& ScreenBuffer::cell(Position at) const {
   return cells_[{std::clamp(at.row, 1, kScreenRows), std::clamp(at.column, 1, kScreenColumns)}];
 }

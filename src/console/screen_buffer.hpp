@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ class ScreenBuffer {
   // Writes from the cursor in the current colour, then moves to column 1 of the next row.
   // Characters past column 80 are dropped: nothing wraps, and the last row never scrolls.
   void printLine(std::string_view text);
+  // As printLine, each cell in its own colour; the colour left set is the last cell's.
+  void printCells(int row, int column, std::span<const Cell> cells);
 
   // Positions outside the screen read its nearest edge.
   [[nodiscard]] const Cell& cell(Position at) const;

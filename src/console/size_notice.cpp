@@ -34,10 +34,12 @@ std::vector<std::string> wrapText(std::string_view text, int width) {
   return lines;
 }
 
-std::vector<std::string> sizeNoticeLines(int columns, int rows, int neededColumns, int neededRows) {
-  const std::string notice = "Zarnovik needs a terminal of at least " + std::to_string(neededColumns) +
-                             " x " + std::to_string(neededRows) + "; this one is " + std::to_string(columns) +
-                             " x " + std::to_string(rows) + ". Enlarge it to go on, or press Esc to quit.";
+std::vector<std::string> sizeNoticeLines(int columns, int rows, int neededColumns, int neededRows,
+                                         std::string_view device) {
+  const std::string notice = "Zarnovik needs a " + std::string(device) + " of at least " +
+                             std::to_string(neededColumns) + " x " + std::to_string(neededRows) +
+                             "; this one is " + std::to_string(columns) + " x " + std::to_string(rows) +
+                             ". Enlarge it to go on, or press Esc to quit.";
   std::vector<std::string> lines = wrapText(notice, columns);
   if (lines.size() > static_cast<std::size_t>(std::max(rows, 0)))
     lines.resize(static_cast<std::size_t>(std::max(rows, 0)));

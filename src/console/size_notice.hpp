@@ -11,8 +11,10 @@ namespace zarnovik {
 // The text split at blanks into lines of at most width characters (longer words are cut).
 std::vector<std::string> wrapText(std::string_view text, int width);
 
-// The notice for a window of columns x rows that needs at least neededColumns x neededRows,
-// wrapped to the window's width and cut to its height.
-std::vector<std::string> sizeNoticeLines(int columns, int rows, int neededColumns, int neededRows);
+// The notice for a device of columns x rows that needs at least neededColumns x neededRows,
+// wrapped to the device's width and cut to its height. device is what the player calls it
+// ("terminal", "window").
+std::vector<std::string> sizeNoticeLines(int columns, int rows, int neededColumns, int neededRows,
+                                         std::string_view device);
 
 }  // namespace zarnovik

@@ -32,18 +32,17 @@ void payForWreck(GameState& state) {
 void resolveCollisions(GameState& state) {
   const auto count = static_cast<std::size_t>(state.chaserCount);
 
-  // A wreck catches as surely as an active chaser, so status is not looked at. Caught is set
-  // before the pays on purpose: a caught turn pays no safe teleports.
-  for (std::size_t chaser = 1; chaser <= count; ++chaser) {
-    if (chaserPosition(state, chaser) == playerPosition(state)) state.playState = PlayState::Caught;
-  }
+  ChaserGrid occupied;
+  occupied.addChasers(state, count);
+  // A wreck catches as surely as an active chaser, so status is not looked at: any slot on the
+  // player's cell. Caught is set before the pays on purpose: a caught turn pays no safe
+  // teleports.
+  if (occupied.isHeld(playerPosition(state))) state.playState = PlayState::Caught;
 
   // Slot by slot rather than pair by pair. Whatever the order of the pairs, a slot ends a wreck
   // exactly when another slot shares its cell, and pays once if it was active before; every pay
   // sees the same playState, which nothing changes in between. A slot is settled for good once
   // looked at, so the cleared test can follow it at once.
-  ChaserGrid occupied;
-  occupied.addChasers(state, count);
   bool allWrecked = true;
   for (std::size_t chaser = 1; chaser <= count; ++chaser) {
     ChaserStatus& status = state.chaserStatus[chaser];

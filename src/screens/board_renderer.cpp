@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "console/format_integer.hpp"
@@ -83,40 +84,29 @@ class BoardLooks {
   BoardGrid<Look> looks_;
 };
 
-// The cells a run at a time: a run is a row's cells from a non-blank one up to the next
-// non-blank one in another colour, blanks included, since a blank takes the colour set last.
-// One locate, one setColor and one printLine per run write exactly the characters and colours
-// that one call of each per cell would, and leave the same cursor and colour behind; a board
-// of blanks and wrecks then takes a few dozen calls rather than 1840 of each.
-void paintRuns(const GameState& state, Console& console, const BoardLooks& looks) {
+// The cells a row at a time, each in its colour; a blank takes the colour set last, as one
+// locate, setColor and printLine per cell would leave it (and leave the cursor and colour).
+// One call per row, however often the colour changes along it: on a crowded board it changes
+// at almost every cell.
+void paintRows(const GameState& state, Console& console, const BoardLooks& looks) {
   const std::array<int, kLookCount> colors = frameColors(state.playState == PlayState::Caught);
-  std::array<char, kScreenColumns> text{};
-  int color = console.screen().color();
+  std::array<Cell, kScreenColumns> cells{};
+  auto color = static_cast<std::uint8_t>(console.screen().color());
+  const auto width = static_cast<std::size_t>(state.boardWidth);
   for (int row = 1; row <= state.boardHeight; ++row) {
-    int column = 1;
-    while (column <= state.boardWidth) {
-      const int first = column;
-      const Look firstLook = looks.cell({row, column});
-      const int runColor = firstLook == kBlank ? color : colors[firstLook];
-      std::size_t length = 0;
-      do {
-        const Look look = looks.cell({row, column});
-        if (look != kBlank && colors[look] != runColor) break;
-        text[length++] = kGlyphs[look];
-        ++column;
-      } while (column <= state.boardWidth);
-      color = runColor;
-      console.locate(row, first);
-      console.setColor(color);
-      console.printLine(std::string_view(text.data(), length));
+    for (std::size_t column = 0; column < width; ++column) {
+      const Look look = looks.cell({row, static_cast<int>(column) + 1});
+      if (look != kBlank) color = static_cast<std::uint8_t>(colors[look]);
+      cells[column] = Cell{kGlyphs[look], color};
     }
+    console.printCells(row, 1, std::span<const Cell>(cells.data(), width));
   }
 }
 
 }  // namespace
 
 void drawBoard(const GameState& state, Console& console) {
-  paintRuns(state, console, BoardLooks(state));
+  paintRows(state, console, BoardLooks(state));
 }
 
 // Written over the bottom wall that drawBoard has just drawn; the wall shows between and after

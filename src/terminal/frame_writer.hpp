@@ -9,9 +9,11 @@
 //   std::string bytes = writeFrame(shown, screen, rows, caps);
 // writeFrame updates shown as if the terminal had taken every byte. Make shown unknown again
 // (shown = ShownTerminal{}) whenever the terminal's picture may have changed behind the writer's
-// back; the next frame is then cleared and painted whole.
+// back; the next frame is then cleared (or, on a type without clear, overwritten cell by cell)
+// and painted whole.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -35,10 +37,14 @@ struct ShownTerminal {
   TerminalPen pen;
 };
 
+// The order the rows are painted in. After the terminal's picture was given up for one with a
+// new meaning (the end prompt), the bottom row goes first: it is what the player waits for.
+enum class FrameOrder : std::uint8_t { TopDown, BottomRowFirst };
+
 // terminalRows: the terminal's height. With 25 or more, screen row r is terminal row r; with
 // exactly 24, screen row 25 is shown on terminal row 24 and screen row 24 not at all. Rows
 // the terminal does not have are not written.
 std::string writeFrame(ShownTerminal& shown, const ScreenBuffer& next, int terminalRows,
-                       const TerminalCapabilities& caps);
+                       const TerminalCapabilities& caps, FrameOrder order = FrameOrder::TopDown);
 
 }  // namespace zarnovik

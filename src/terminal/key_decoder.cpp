@@ -158,12 +158,40 @@ constexpr std::uint8_t kBell = 0x07;
 // An X10 mouse report: "ESC [ M" and a byte each for the button, the column and the row.
 constexpr int kMousePayload = 3;
 
+// A parameter text that begins with a private marker ("<", "=", ">", "?"): no key has one.
+bool isPrivate(const std::string& parameters) {
+  return !parameters.empty() && parameters.front() >= '<' && parameters.front() <= '?';
+}
+
 // Control sequences that report something rather than name a key: SGR mouse reports
-// ("ESC [ < b ; x ; y M" or "m"), urxvt's ("ESC [ b ; x ; y M") and focus reports
-// ("ESC [ I", "ESC [ O").
+// ("ESC [ < b ; x ; y M" or "m"), urxvt's ("ESC [ b ; x ; y M"), focus reports ("ESC [ I",
+// "ESC [ O"), and the replies to a query, ours or one a shell sent before the game began:
+// device attributes ("ESC [ ? 62 ; 22 c", "ESC [ > 41 ; 354 ; 0 c"), the cursor's position
+// ("ESC [ 12 ; 40 R", which xterm also sends for Shift+F3: a function key only passes a
+// turn, so nothing is lost), a mode's state ("ESC [ ? 2026 ; 2 $ y"), the device's status
+// ("ESC [ 0 n"), the keyboard's flags ("ESC [ ? 0 u") and the window's ("ESC [ 8 ; 24 ; 80 t").
 bool isReport(const std::string& parameters, std::uint8_t final) {
-  if (final == 'M' || final == 'm') return !parameters.empty() && (parameters.front() == '<' || final == 'M');
-  return (final == 'I' || final == 'O') && parameters.empty();
+  switch (final) {
+    case 'M':
+      return !parameters.empty();
+    case 'm':
+      return !parameters.empty() && parameters.front() == '<';
+    case 'I':
+    case 'O':
+      return parameters.empty();
+    case 'c':
+      return !parameters.empty() && (parameters.front() == '?' || parameters.front() == '>');
+    case 'R':
+      return !parameters.empty();
+    case 'u':
+      return !parameters.empty() && parameters.front() == '?';
+    case 'y':  // after "$"; no key ends in "y"
+    case 'n':
+    case 't':
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -405,7 +433,8 @@ void KeyDecoder::breakSequence(std::uint8_t byte, std::vector<std::string>& keys
 }
 
 // What a sequence cut short stands for: a lone Esc is Esc, "ESC O" is Alt+O; a report or a
-// string is never a key, cut short or not.
+// string is never a key, cut short or not, and neither is a control sequence that could still
+// be one.
 std::string KeyDecoder::keyOfCutSequence() const {
   switch (state_) {
     case State::Ground:
@@ -418,6 +447,9 @@ std::string KeyDecoder::keyOfCutSequence() const {
     case State::SingleShift:
       return eightBit_ ? unknownKey() : extendedKeyText(altKeyCode('O'));
     case State::ControlSequence:
+      // Cut right after its introducer (an X10 mouse report's "ESC [" before its "M"), or
+      // within a report's private parameters (an SGR mouse report, a reply): no key began.
+      return parameters_.empty() || isPrivate(parameters_) ? std::string() : unknownKey();
     case State::LinuxFunctionKey:
     case State::Character:
       return unknownKey();

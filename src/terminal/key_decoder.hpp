@@ -9,19 +9,20 @@
 //   modes (the application keypad's "ESC O x" is the "8" it stands for), the Linux console's
 //   function keys; other escape sequences are swallowed whole as one Unknown key, so that no
 //   part of one is ever taken for Esc;
-// - what the terminal reports of its own accord rather than a key (mouse reports, focus
-//   reports, OSC/DCS/APC/PM/SOS strings) is swallowed whole and gives no key at all;
+// - what the terminal reports rather than a key (mouse and focus reports, replies to queries,
+//   OSC/DCS/APC/PM/SOS strings) is swallowed whole and gives no key at all;
 // - bytes 0x80-0x9F outside a UTF-8 character are C1 controls: the 8-bit CSI, SS3 and string
 //   introducers read as their 7-bit forms, any other one is an Unknown key. Right after a
 //   UTF-8 lead byte they belong to its character, whole or broken.
 //
 // Time matters for sequences split in transit. A sequence cut short (nothing more came within
-// the console's short wait) is given out at finish() as it stands: a lone Esc acts at once. If
-// the rest of it then arrives within the escape window, that rest is swallowed to the
-// sequence's end, so a slow link splitting "ESC [ A" gives Esc and nothing more, never Esc
-// and "[" and "A". After a lone Esc only what opens a sequence ("[", "O", or a string's
-// introducer) continues it; any other byte is a key, and after the window every byte is. A
-// string cut short ends the same way: it is over at the first quiet plus the window at the
+// the console's short wait) is given out at finish() as it stands: a lone Esc acts at once; a
+// control sequence cut right after "ESC [" or inside private parameters ("ESC [ <", a mouse
+// report's beginning) gives no key, since it may be a report. If the rest of it then arrives
+// within the escape window, that rest is swallowed to the sequence's end, so a slow link
+// splitting "ESC [ A" gives Esc and nothing more, never Esc and "[" and "A". After a lone Esc only what opens
+// a sequence ("[", "O", or a string's introducer) continues it; any other byte is a key, and after the window
+// every byte is. A string cut short ends the same way: it is over at the first quiet plus the window at the
 // latest, so a string that never ends holds no key back for long; its content is never
 // stored. (So Esc with "]", "P", "X", "_" or "^" opens a string and is no Alt key.)
 #pragma once

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "console/printable_text.hpp"
+#include "terminal/parameter_pattern.hpp"
 #include "terminal/terminal_unavailable.hpp"
 
 namespace zarnovik {
@@ -39,23 +40,35 @@ std::string stringCapability(const char* name) {
   return value;
 }
 
+// A parameterised string, or nothing where it cannot be expanded with parameterCount numbers:
+// a string parameter (which would crash tiparm), or a pattern tiparm rejects. The game then
+// does without it, as where the type lacks it.
+std::string parameterisedCapability(const char* name, int parameterCount) {
+  std::string pattern = stringCapability(name);
+  if (!expandsWithNumbers(pattern, parameterCount)) return {};
+  if (!pattern.empty() && tiparm(pattern.c_str(), 1, 1) == nullptr) return {};
+  return pattern;
+}
+
 std::string expand(const std::string& pattern, int first) {
   if (pattern.empty()) return {};
   const char* text = tiparm(pattern.c_str(), first);
   return text == nullptr ? std::string() : stripPadding(text);
 }
 
+// ncurses looks up no name longer than this (its MAX_NAME_SIZE), and answers as if there were
+// no database at all.
+constexpr std::size_t kLongestTerminfoName = 512;
+
 void openEntry(const std::string& type) {
   if (type.empty()) {
     throw TerminalUnavailable("TERM is not set; set it to your terminal's type (for example xterm-256color)");
   }
-  // TERM comes from outside: control characters in it must not reach the terminal the message
-  // is read on, nor break the message's one line.
-  const std::string quoted = "terminal type '" + showPrintable(type) + "'";
+  const std::string quoted = nameTerminalType(type);
   int status = 0;
   // No file descriptor: the table is about the type, not about the terminal's size.
   if (setupterm(type.c_str(), -1, &status) == OK) return;
-  if (status == 0) {
+  if (status == 0 || (status < 0 && type.size() > kLongestTerminfoName)) {
     throw TerminalUnavailable(quoted +
                               " is not known to terminfo; set TERM to your terminal's type (for example "
                               "xterm-256color)");
@@ -77,13 +90,13 @@ void readEntry(TerminalCapabilities& caps) {
   caps.cursorDown = stripPadding(stringCapability("cud1").c_str());
   caps.cursorHome = stripPadding(stringCapability("home").c_str());
   using Caps = TerminalCapabilities;
-  caps.cursorAddresses = Expansions(stringCapability("cup"), Caps::kRows * Caps::kColumns);
-  caps.columnAddresses = Expansions(stringCapability("hpa"), Caps::kColumns);
-  caps.rowAddresses = Expansions(stringCapability("vpa"), Caps::kRows);
-  caps.cursorRights = Expansions(stringCapability("cuf"), Caps::kColumns);
-  caps.eraseCharacters = Expansions(stringCapability("ech"), Caps::kColumns);
-  caps.foregroundTemplate = stringCapability("setaf");
-  caps.backgroundTemplate = stringCapability("setab");
+  caps.cursorAddresses = Expansions(parameterisedCapability("cup", 2), Caps::kRows * Caps::kColumns);
+  caps.columnAddresses = Expansions(parameterisedCapability("hpa", 1), Caps::kColumns);
+  caps.rowAddresses = Expansions(parameterisedCapability("vpa", 1), Caps::kRows);
+  caps.cursorRights = Expansions(parameterisedCapability("cuf", 1), Caps::kColumns);
+  caps.eraseCharacters = Expansions(parameterisedCapability("ech", 1), Caps::kColumns);
+  caps.foregroundTemplate = parameterisedCapability("setaf", 1);
+  caps.backgroundTemplate = parameterisedCapability("setab", 1);
   caps.erasesInBackground = tigetflag("bce") > 0;
   caps.wrapsAtOnce = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   // Without setaf and setab there is no way to give the cells their colours.
@@ -103,6 +116,17 @@ void expandColors(TerminalCapabilities& caps) {
 
 }  // namespace
 
+std::string nameTerminalType(const std::string& type) {
+  // TERM comes from outside: control characters in it must not reach the terminal the message
+  // is read on, nor break the message's one line, and a name of any length must not make the
+  // line a page. The prefix is cut at a character's start, so that no character shows broken.
+  constexpr std::size_t kLongestShown = 40;
+  if (type.size() <= kLongestShown) return "terminal type '" + showPrintable(type) + "'";
+  std::size_t end = kLongestShown;
+  while (end > 0 && (static_cast<unsigned char>(type[end]) & 0xC0U) == 0x80U) --end;
+  return "terminal type '" + showPrintable(std::string_view(type).substr(0, end)) + "...'";
+}
+
 TerminalCapabilities TerminalCapabilities::load(const std::string& type) {
   // Whatever terminal terminfo was set up for before is put back, so that nothing of the
   // lookup remains.
@@ -117,8 +141,7 @@ TerminalCapabilities TerminalCapabilities::load(const std::string& type) {
   readEntry(caps);
   if (!caps.cursorAddresses.isPresent()) {
     closeEntry();
-    throw TerminalUnavailable("terminal type '" + showPrintable(type) +
-                              "' cannot move the cursor, which the game needs");
+    throw TerminalUnavailable(nameTerminalType(type) + " cannot move the cursor, which the game needs");
   }
   expandColors(caps);
   closeEntry();

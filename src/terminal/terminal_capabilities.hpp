@@ -37,6 +37,10 @@ class Expansions {
   mutable std::vector<bool> isExpanded_;
 };
 
+// "terminal type 'name'", for the refusal lines: the name made printable, and only its
+// first 40 bytes or so where it is longer.
+std::string nameTerminalType(const std::string& type);
+
 struct TerminalCapabilities {
   // The rows the cursor moves are expanded for: the screen's, which also covers a terminal
   // of 24 rows.
@@ -79,7 +83,8 @@ struct TerminalCapabilities {
 
   // Reads the type from terminfo. Throws TerminalUnavailable, with one sentence for the
   // player, when the type is empty (TERM not set), unknown to terminfo or cannot move the
-  // cursor. No terminfo state is left behind.
+  // cursor. No terminfo state is left behind. Waits as long as terminfo's files take to
+  // open: the console bounds that (call_deadline.hpp).
   static TerminalCapabilities load(const std::string& type);
 
   // Takes the terminal into the game's modes: the alternate screen, the cursor hidden.

@@ -15,6 +15,7 @@
 #include "console/program_end.hpp"
 #include "console/random_source.hpp"
 #include "console/room_wait.hpp"
+#include "terminal/call_deadline.hpp"
 #include "terminal/frame_writer.hpp"
 #include "terminal/terminal_capabilities.hpp"
 #include "terminal/terminal_input.hpp"
@@ -43,6 +44,29 @@ std::string terminalType() {
   return type == nullptr ? std::string() : std::string(type);
 }
 
+// Far longer than a lookup takes (well under a millisecond), short enough not to pass for a hang.
+constexpr std::chrono::milliseconds kLookupWait{2000};
+
+// The terminfo lookup, bounded: an entry that never answers (a FIFO, a mount that hangs) holds
+// setupterm in its open until the deadline cuts it short. A signal that ends the program,
+// Ctrl+C above all, cuts it short too and ends the program as it would at any other moment.
+TerminalCapabilities loadCapabilities() {
+  const std::string type = terminalType();
+  const CallDeadline deadline(kLookupWait);
+  try {
+    return TerminalCapabilities::load(type);
+  } catch (const TerminalUnavailable&) {
+    const CaughtSignals caught = TerminalSignals::takeCaught();
+    if (const int ending = caught.firstOf(kSignalsEndingWithStatus)) throw ProgramEnd(128 + ending);
+    if (const int ending = caught.firstEndingByDefault()) throw EndedBySignal(ending);
+    if (CallDeadline::hasPassed()) {
+      throw TerminalUnavailable("terminfo did not answer within 2 seconds when looking up " +
+                                nameTerminalType(type) + "; check TERMINFO and TERMINFO_DIRS");
+    }
+    throw;
+  }
+}
+
 timespec toTimespec(Clock::time_point time) {
   // steady_clock is CLOCK_MONOTONIC, counted from the same origin.
   const auto sinceOrigin =
@@ -67,6 +91,7 @@ class TerminalConsole::Session final : private RoomWaitHook {
   void present(const ScreenBuffer& screen);
   void gather(KeyQueue& keys);
   void sleepUntil(Clock::time_point wakeTime);
+  void dropUndrawnFrames();
 
  private:
   void takeOver();
@@ -89,12 +114,16 @@ class TerminalConsole::Session final : private RoomWaitHook {
   TerminalInput input_{STDIN_FILENO, TerminalInput::escapeDelayFromEnvironment()};
   std::vector<std::string> decoded_;
   ShownTerminal shown_;
+  FrameOrder order_ = FrameOrder::TopDown;
+  // When the terminal will surely have taken the last enterText.
+  Clock::time_point enteredBy_;
   DeviceSize size_ = readTerminalSize(STDOUT_FILENO).value_or(kSmallestPlayableSize);
 };
 
-TerminalConsole::Session::Session() : capabilities_(TerminalCapabilities::load(terminalType())) {
+TerminalConsole::Session::Session() : capabilities_(loadCapabilities()) {
   takeOver();
-  TerminalSignals::armEmergencyExit(modes_.shellModes(), capabilities_.resetText(), output_.fd());
+  TerminalSignals::armEmergencyExit(modes_.shellModes(), capabilities_.resetText(), output_.fd(),
+                                    output_.flagsToRestore());
 }
 
 TerminalConsole::Session::~Session() {
@@ -106,7 +135,20 @@ void TerminalConsole::Session::takeOver() {
   modes_.enter();
   // Sent with the first frame, in its write.
   output_.queue(capabilities_.enterText());
+  enteredBy_ = output_.drawnBy();
   shown_ = ShownTerminal{};
+}
+
+// After the drop the terminal shows some part of what it was sent, perhaps ending inside a
+// sequence; every frame starts with a reset, which ends any such sequence. Where the drop may
+// have taken the modes' own bytes as well, they go again.
+void TerminalConsole::Session::dropUndrawnFrames() {
+  if (!output_.mayBeDrawing()) return;
+  const bool mayHaveDroppedEntry = Clock::now() < enteredBy_;
+  output_.discardUndrawn();
+  if (mayHaveDroppedEntry) output_.queue(capabilities_.enterText());
+  shown_ = ShownTerminal{};
+  order_ = FrameOrder::BottomRowFirst;
 }
 
 // The picture erased first: terminals without an alternate screen would keep it, and tmux,
@@ -124,7 +166,8 @@ void TerminalConsole::Session::present(const ScreenBuffer& screen) {
   // The terminal has not yet taken the last frame: this one is skipped, and the next one is
   // written against what it was sent.
   if (output_.isBlocked() && !output_.flush()) return;
-  std::string bytes = writeFrame(shown_, screen, size_.rows, capabilities_);
+  std::string bytes = writeFrame(shown_, screen, size_.rows, capabilities_, order_);
+  order_ = FrameOrder::TopDown;
   if (bytes.empty()) return;
   parkCursor(bytes);
   output_.send(bytes);
@@ -195,12 +238,13 @@ void TerminalConsole::Session::adoptTerminalSize() {
 // No frame passes while the terminal is too small; signals are still answered meanwhile, and a
 // new size arrives with SIGWINCH.
 void TerminalConsole::Session::waitForRoom() {
-  zarnovik::waitForRoom(*this);
+  zarnovik::waitForRoom(*this, "terminal");
   shown_ = ShownTerminal{};
 }
 
+// In plain attributes, whatever colour or bold the last frame left the terminal in.
 void TerminalConsole::Session::drawRoomNotice(const std::vector<std::string>& lines) {
-  std::string bytes = capabilities_.clearScreen;
+  std::string bytes = capabilities_.resetAttributes + capabilities_.clearScreen;
   int row = 1;
   for (const std::string& line : lines) {
     bytes += capabilities_.moveTo(row++, 1);
@@ -237,6 +281,10 @@ Clock::time_point TerminalConsole::now() {
 
 void TerminalConsole::sleepUntil(Clock::time_point wakeTime) {
   session_->sleepUntil(wakeTime);
+}
+
+void TerminalConsole::dropUndrawnFrames() {
+  session_->dropUndrawnFrames();
 }
 
 std::uint64_t TerminalConsole::clockSeed() {

@@ -39,6 +39,9 @@ class TerminalConsole final : public Console {
   // Wakes early for a signal, acts on it, and sleeps on.
   void sleepUntil(Clock::time_point wakeTime) override;
   std::uint64_t clockSeed() override;
+  // Drops the frames the terminal may not have drawn yet; the next frame is painted whole,
+  // its bottom row first.
+  void dropUndrawnFrames() override;
 
  private:
   class Session;

@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 
@@ -51,8 +54,28 @@ bool TerminalOutput::writePending() {
   return true;
 }
 
-bool TerminalOutput::send(std::string_view bytes) {
+void TerminalOutput::queue(std::string_view bytes) {
   pending_.append(bytes);
+  const auto transit =
+      std::chrono::duration<double>(static_cast<double>(bytes.size()) / kSlowestLinkBytesPerSecond);
+  drawnBy_ = std::max(drawnBy_, std::chrono::steady_clock::now()) +
+             std::chrono::duration_cast<std::chrono::steady_clock::duration>(transit);
+}
+
+bool TerminalOutput::mayBeDrawing() const {
+  return !pending_.empty() || std::chrono::steady_clock::now() < drawnBy_;
+}
+
+void TerminalOutput::discardUndrawn() {
+  tcflush(fd_, TCOFLUSH);
+  pending_.clear();
+  sentOfPending_ = 0;
+  blocked_ = false;
+  drawnBy_ = std::chrono::steady_clock::now();
+}
+
+bool TerminalOutput::send(std::string_view bytes) {
+  queue(bytes);
   if (!writePending()) throw ProgramEnd(kHangUpStatus);
   return pending_.empty();
 }

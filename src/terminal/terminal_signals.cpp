@@ -1,5 +1,6 @@
 #include "terminal/terminal_signals.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -55,6 +56,7 @@ struct EmergencyExit {
   std::array<char, 256> resetText{};
   std::size_t resetLength = 0;
   int outputFd = STDOUT_FILENO;
+  int outputFlags = -1;
 };
 EmergencyExit emergency;
 std::atomic<bool> emergencyArmed{false};
@@ -91,6 +93,7 @@ void giveBackFromHandler() {
   if (givenBackInHandler.exchange(true, std::memory_order_acq_rel)) return;
   tcsetattr(STDIN_FILENO, TCSANOW, &emergency.shellModes);
   writeResetText();
+  if (emergency.outputFlags >= 0) fcntl(emergency.outputFd, F_SETFL, emergency.outputFlags);
 }
 
 void noteSignal(int signal) {
@@ -211,11 +214,13 @@ void TerminalSignals::stopProcess() {
   sigaction(SIGTSTP, &ours, nullptr);
 }
 
-void TerminalSignals::armEmergencyExit(const termios& shellModes, std::string_view resetText, int outputFd) {
+void TerminalSignals::armEmergencyExit(const termios& shellModes, std::string_view resetText, int outputFd,
+                                       int outputFlags) {
   emergency.shellModes = shellModes;
   emergency.resetLength = std::min(resetText.size(), emergency.resetText.size());
   std::copy_n(resetText.begin(), emergency.resetLength, emergency.resetText.begin());
   emergency.outputFd = outputFd;
+  emergency.outputFlags = outputFlags;
   emergencyArmed.store(true, std::memory_order_release);
 }
 

@@ -115,8 +115,11 @@ class TerminalSignals {
   // and the bytes that undo the screen's modes on outputFd, waiting a bounded time for a
   // terminal that does not read), and ends the program at once: with 128 + the signal's
   // number, or by the signal's default action for those that endsByDefault. A fault, or
-  // std::terminate, gives the terminal back the same way whenever it is armed.
-  static void armEmergencyExit(const termios& shellModes, std::string_view resetText, int outputFd);
+  // std::terminate, gives the terminal back the same way whenever it is armed. outputFlags:
+  // the flags outputFd gets back, where it is the shell's own descriptor made non-blocking;
+  // -1 where it is one of the console's own.
+  static void armEmergencyExit(const termios& shellModes, std::string_view resetText, int outputFd,
+                               int outputFlags = -1);
   static void disarmEmergencyExit();
 
  private:

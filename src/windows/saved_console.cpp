@@ -1,5 +1,6 @@
 #include "windows/saved_console.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -7,8 +8,8 @@ namespace zarnovik {
 
 namespace {
 
-// Longer titles than this are cut by the console itself.
-constexpr DWORD kTitleCapacity = 1024;
+// In characters: the console keeps a title below 64 KB.
+constexpr DWORD kTitleCapacity = 32 * 1024;
 
 bool isConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -30,19 +31,16 @@ SavedConsole::SavedConsole() : input_(GetStdHandle(STD_INPUT_HANDLE)) {
     throw std::runtime_error("the console's screen buffer cannot be opened");
   GetConsoleMode(input_, &inputMode_);
   GetConsoleCursorInfo(output_, &cursor_);
-  inputCodePage_ = GetConsoleCP();
-  outputCodePage_ = GetConsoleOutputCP();
   std::vector<wchar_t> title(kTitleCapacity, L'\0');
   const DWORD length = GetConsoleTitleW(title.data(), kTitleCapacity);
-  title_.assign(title.data(), length);
+  // The length is the title's, which may be more than the buffer took.
+  title_.assign(title.data(), std::min<DWORD>(length, kTitleCapacity - 1));
 }
 
 // In the reverse order of the game's changes; each step is tried whatever became of the others.
 SavedConsole::~SavedConsole() {
   // An empty title too: the console shows no other.
   SetConsoleTitleW(title_.c_str());
-  if (outputCodePage_ != 0) SetConsoleOutputCP(outputCodePage_);
-  if (inputCodePage_ != 0) SetConsoleCP(inputCodePage_);
   SetConsoleCursorInfo(output_, &cursor_);
   SetConsoleMode(input_, inputMode_);
   SetConsoleActiveScreenBuffer(output_);

@@ -1,6 +1,7 @@
 // The state of the player's console that the game changes, saved when the game takes the
 // console over and put back by the destructor: the active screen buffer, the input mode, the
-// cursor, both code pages and the window's title. The Windows console owns one.
+// cursor and the window's title. The code pages are left as they are: every console call the
+// game makes is UTF-16. The Windows console owns one.
 #pragma once
 
 #include <windows.h>
@@ -30,8 +31,6 @@ class SavedConsole {
   HANDLE output_ = INVALID_HANDLE_VALUE;
   DWORD inputMode_ = 0;
   CONSOLE_CURSOR_INFO cursor_{};
-  UINT inputCodePage_ = 0;
-  UINT outputCodePage_ = 0;
   std::wstring title_;
 };
 

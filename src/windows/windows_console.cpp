@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/changed_spans.hpp"
 #include "console/extended_key.hpp"
 #include "console/program_end.hpp"
 #include "console/random_source.hpp"
 #include "console/room_wait.hpp"
-#include "windows/changed_spans.hpp"
 #include "windows/console_keys.hpp"
 #include "windows/control_events.hpp"
 #include "windows/frame_timer.hpp"
@@ -97,8 +97,9 @@ class WindowsConsole::Session final : private RoomWaitHook {
   SMALL_RECT window_{};
   int framesSinceWindowRead_ = 0;
   bool repaintAll_ = true;
-  bool presentedOnce_ = false;
-  ScreenBuffer presented_;
+  // What the game's buffer shows, and the runs of the last frame that changed it.
+  ShownCells shown_;
+  std::vector<CellSpan> spans_;
   std::vector<std::string> keys_;
   std::array<INPUT_RECORD, kRecordsPerRead> records_{};
 };
@@ -120,13 +121,13 @@ void WindowsConsole::Session::takeOver() {
   if (SetConsoleActiveScreenBuffer(buffer_.handle) == FALSE) {
     throw std::runtime_error("the console refused to show the game's screen buffer");
   }
-  const CONSOLE_CURSOR_INFO hidden{1, FALSE};
+  // Hidden at a size every console host honours: wine's ignores a hidden cursor of size 1 and
+  // shows it blinking in the top left cell.
+  const CONSOLE_CURSOR_INFO hidden{25, FALSE};
   SetConsoleCursorInfo(buffer_.handle, &hidden);
   // Keys as they are pressed, no echo, no mouse, no selection with the mouse (which would
   // freeze the game); Ctrl+C stays a control event; window size changes come as records.
   SetConsoleMode(saved_.input(), ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
-  SetConsoleCP(CP_UTF8);
-  SetConsoleOutputCP(CP_UTF8);
   SetConsoleTitleW(std::wstring(kTitle).c_str());
 }
 
@@ -153,17 +154,15 @@ void WindowsConsole::Session::present(const ScreenBuffer& screen) {
   // and each look costs a round trip to the console host.
   if (++framesSinceWindowRead_ >= kWindowReadFrames) adoptWindow();
   if (!isPlayable(windowSize())) waitForRoom();
-  if (!repaintAll_ && presentedOnce_ && screen.hasSameCells(presented_)) return;
+  takeChangedSpans(shown_, screen, spans_);
   if (repaintAll_) {
     clearBuffer();
     // Every row in full: nothing of what the buffer showed before may remain.
     for (int row = 1; row <= kScreenRows; ++row) writeSpan(screen, CellSpan{row, 1, kScreenColumns});
     repaintAll_ = false;
-  } else {
-    for (const CellSpan& span : findChangedSpans(presented_, screen)) writeSpan(screen, span);
+    return;
   }
-  presented_ = screen;
-  presentedOnce_ = true;
+  for (const CellSpan& span : spans_) writeSpan(screen, span);
 }
 
 void WindowsConsole::Session::writeSpan(const ScreenBuffer& screen, const CellSpan& span) {
@@ -192,7 +191,7 @@ void WindowsConsole::Session::clearBuffer() {
 
 // No frame passes while the window is too small; control events are still answered meanwhile.
 void WindowsConsole::Session::waitForRoom() {
-  zarnovik::waitForRoom(*this);
+  zarnovik::waitForRoom(*this, "window");
   repaintAll_ = true;
 }
 

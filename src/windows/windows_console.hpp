@@ -1,6 +1,6 @@
 // The Windows console behind the game. Constructing it takes the console over: a screen buffer
-// of its own made active, the cursor hidden, raw key input, UTF-8 code pages and the title
-// "Zarnovik"; destroying it gives the console back as it was, on every way out of the program.
+// of its own made active, the cursor hidden, raw key input and the title "Zarnovik" (the code
+// pages stay as they are); destroying it gives the console back as it was, on every way out of the program.
 //
 // Frames are written as the runs of cells that changed (WriteConsoleOutputW), keys read as
 // input records (ReadConsoleInputW) and paced by a high-resolution timer. Ctrl+C and

@@ -162,6 +162,10 @@ TEST_F(CommandLineTest, AnyOtherArgumentIsNamedBeforeTheUsageLineWithStatusTwo) 
       // The 8-bit CSI, 0x9B: alone, and as UTF-8 for U+009B.
       {{"--\2332J"}, "unknown option '--?2J'"},
       {{"--\302\2332J"}, "unknown option '--\?\?2J'"},
+      // The edges of the C1 controls as UTF-8, U+0080 and U+009F; U+00A0 is printable.
+      {{"--\302\200x"}, "unknown option '--\?\?x'"},
+      {{"--\302\237x"}, "unknown option '--\?\?x'"},
+      {{"--\302\240x"}, "unknown option '--\302\240x'"},
       {{"\xff\xe2\x82"}, "unexpected argument '?\?\?'"},
       {{"--größe", "--←"}, "unknown option '--größe'"},
   };

@@ -43,7 +43,7 @@ class ScriptedDevice final : public RoomWaitHook {
 
 TEST(RoomWaitTest, APlayableDeviceIsNotWaitedFor) {
   ScriptedDevice device({{24, 80}}, {});
-  waitForRoom(device);
+  waitForRoom(device, "terminal");
   EXPECT_EQ(device.polls, 0U);
   EXPECT_TRUE(device.noticesAtPoll.empty());
 }
@@ -51,7 +51,7 @@ TEST(RoomWaitTest, APlayableDeviceIsNotWaitedFor) {
 // The notice is drawn again only when the size changes, and keys other than Esc are dropped.
 TEST(RoomWaitTest, RedrawsTheNoticeForEachNewSizeUntilThereIsRoom) {
   ScriptedDevice device({{20, 60}, {20, 60}, {22, 70}, {22, 70}, {24, 80}}, {{"x"}, {"\x1b["}, {"q"}});
-  waitForRoom(device);
+  waitForRoom(device, "terminal");
   EXPECT_EQ(device.polls, 4U);
   EXPECT_EQ(device.noticesAtPoll, (std::vector<std::size_t>{0, 2}));
   ASSERT_FALSE(device.lastNotice.empty());
@@ -61,7 +61,7 @@ TEST(RoomWaitTest, RedrawsTheNoticeForEachNewSizeUntilThereIsRoom) {
 TEST(RoomWaitTest, EscEndsTheProgramWithStatus0) {
   ScriptedDevice device({{10, 40}}, {{"a"}, {"b", "\x1b", "c"}});
   try {
-    waitForRoom(device);
+    waitForRoom(device, "terminal");
     FAIL() << "returned on a device that never grew";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.exitStatus(), 0);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace zarnovik {
 namespace {
 
@@ -53,6 +57,49 @@ TEST(ScreenBufferTest, TextPastColumn80IsDroppedAndNeverWraps) {
   EXPECT_EQ(screen.rowText(10).substr(77), "ABC");
   EXPECT_EQ(screen.rowText(11), std::string(80, ' '));
   EXPECT_EQ(screen.cursorRow(), 11);
+}
+
+// printCells is the board's fast path: it must leave exactly what a locate, setColor and
+// printLine per cell leave, cells, revision count, cursor and colour, clipped at column 80 and
+// on the last row alike.
+TEST(ScreenBufferTest, PrintCellsWritesWhatACallPerCellWould) {
+  struct Case {
+    const char* name;
+    int row, column, length;
+  };
+  const Case cases[] = {
+      {"WholeRow", 4, 1, 80}, {"MidRow", 9, 30, 12}, {"PastColumn80", 12, 75, 10},
+      {"LastRow", 25, 1, 80}, {"Empty", 6, 5, 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<Cell> cells;
+    for (int index = 0; index < test.length; ++index) {
+      cells.push_back(Cell{"#@ Q"[index % 4], static_cast<std::uint8_t>((index * 7) % 16)});
+    }
+    ScreenBuffer perCell;
+    ScreenBuffer perRow;
+    for (ScreenBuffer* screen : {&perCell, &perRow}) {
+      screen->locate(test.row, 1);
+      screen->printLine(std::string(80, '+'));  // something to overwrite, and to leave
+      screen->setColor(3);
+    }
+    // Past column 80 the cells are dropped, as printLine drops text.
+    for (int index = 0; index < test.length; ++index) {
+      perCell.setColor(cells[static_cast<std::size_t>(index)].foreground);
+      if (test.column + index > kScreenColumns) continue;
+      perCell.locate(test.row, test.column + index);
+      perCell.printLine(std::string(1, cells[static_cast<std::size_t>(index)].character));
+    }
+    if (test.length > 0) perCell.locate(std::min(test.row + 1, kScreenRows), 1);
+    perRow.printCells(test.row, test.column, cells);
+    EXPECT_TRUE(perRow.hasSameCells(perCell));
+    EXPECT_EQ(perRow.revision(), perCell.revision());
+    EXPECT_EQ(perRow.cursorRow(),
+              test.length > 0 ? perCell.cursorRow() : std::min(test.row + 1, kScreenRows));
+    EXPECT_EQ(perRow.cursorColumn(), 1);
+    EXPECT_EQ(perRow.color(), perCell.color());
+  }
 }
 
 TEST(ScreenBufferTest, OutOfRangeArgumentsAreClipped) {

@@ -13,6 +13,8 @@
 namespace zarnovik::e2e {
 namespace {
 
+using e2e::PrintTo;
+
 bool showsSizeNotice(const TerminalSession& session, int columns, int rows) {
   const std::string prose = screenProse(session);
   return prose.find("80 x 24") != std::string::npos &&
@@ -113,6 +115,55 @@ TEST(SizeE2eTest, LargerTerminalShowsTheWholeScreenAndResizesLeaveNoTrace) {
     return boardRows(session) == board && !showsNoticeAnywhere(session) && blankOutsideTheScreen(session);
   })) << session.screenDump();
 }
+
+// The notice is drawn in the terminal's plain pen, whatever the game drew last: bright white
+// (bold where only 8 colours exist) on the title, the caught level's colours at its end.
+struct NoticePenCase {
+  const char* name;
+  const char* term;
+  bool fromTheLevelEnd;
+};
+
+const NoticePenCase kNoticePenCases[] = {
+    {"AfterTheTitleOnEightColours", "xterm", false},
+    {"AfterTheTitle", "xterm-256color", false},
+    {"AfterALevelEndOnEightColours", "xterm", true},
+    {"AfterALevelEnd", "xterm-256color", true},
+};
+
+class NoticePenE2eTest : public testing::TestWithParam<NoticePenCase> {};
+
+TEST_P(NoticePenE2eTest, DrawsTheNoticeInThePlainPen) {
+  TerminalSetup setup;
+  setup.term = GetParam().term;
+  TerminalSession session(setup);
+  ASSERT_TRUE(session.waitUntil([&] { return showsWholeTitle(session); })) << session.screenDump();
+  if (GetParam().fromTheLevelEnd) {
+    ASSERT_TRUE(startPlaying(session)) << session.screenDump();
+    // Waiting, the turns pass on their own until the level ends.
+    session.sendBytes("0");
+    ASSERT_TRUE(session.waitUntil([&] { return shownLevelEnd(session) != LevelEnd::None; }, 30s))
+        << session.screenDump();
+  }
+  session.resize(20, 60);
+  ASSERT_TRUE(session.waitUntil([&] { return showsSizeNotice(session, 60, 20); })) << session.screenDump();
+  int letters = 0;
+  std::string wrong;
+  for (int row = 1; row <= session.rows(); ++row) {
+    for (int column = 1; column <= session.columns(); ++column) {
+      const ScreenCell cell = session.cell(row, column);
+      if (cell.character == U' ') continue;
+      ++letters;
+      if (wrong.empty() && (cell.foreground != ScreenCell::kDefaultColor || cell.bold))
+        wrong = "row " + std::to_string(row) + " column " + std::to_string(column) + " in colour " +
+                std::to_string(cell.foreground) + (cell.bold ? ", bold" : "");
+    }
+  }
+  EXPECT_GT(letters, 0) << session.screenDump();
+  EXPECT_EQ(wrong, "") << "the notice is not in the plain pen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pens, NoticePenE2eTest, testing::ValuesIn(kNoticePenCases), CaseName());
 
 }  // namespace
 }  // namespace zarnovik::e2e

@@ -1,7 +1,8 @@
 // What a terminal sends besides keys, and what it does to a game's output: the keypad in
-// application mode plays, reports and strings pass no turn, a sequence split by a slow link
-// is neither Esc twice nor a move, Ctrl+S is a key, a terminal that stops reading cannot hold
-// the game past a terminating signal, and 80 x 24 plays.
+// application mode plays, reports, replies and strings start no game and pass no turn, whole
+// or split by a slow link, a key's sequence split by a slow link is neither Esc twice nor a
+// move, Ctrl+S is a key, a terminal that stops reading cannot hold the game past a
+// terminating signal, and 80 x 24 plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/board.hpp"
 #include "e2e/e2e_checks.hpp"
@@ -40,18 +42,37 @@ void onAFreshBoard(Check check) {
 
 struct SilentInputCase {
   const char* name;
-  std::string bytes;
+  // Written one after another, a slow link's gap apart.
+  std::vector<std::string> pieces;
 };
+
+constexpr auto kLinkGap = 50ms;
+
+// Sends the pieces and waits until the game has read each of them.
+bool sendPieces(TerminalSession& session, const std::vector<std::string>& pieces) {
+  bool read = true;
+  for (std::size_t at = 0; at < pieces.size(); ++at) {
+    if (at > 0) std::this_thread::sleep_for(kLinkGap);
+    read = session.sendBytesAndWaitUntilRead(pieces[at]) && read;
+  }
+  return read;
+}
 
 // None of these is a key: the game must pass no turn for them.
 const SilentInputCase kSilentInputCases[] = {
-    {"X10MouseReportWithStarAndZero", "\x1b[M*0*"},
-    {"X10MouseReportWithHighBytes", std::string("\x1b[M\xe0\xa1\xb2")},
-    {"SgrMouseReport", "\x1b[<0;10;10M\x1b[<0;10;10m"},
-    {"UrxvtMouseReport", "\x1b[32;10;10M"},
-    {"FocusReports", "\x1b[I\x1b[O"},
-    {"OscTitleUpToBel", "\x1b]0;88\x07"},
-    {"DcsUpToStringTerminator", "\x1bP1$r0m\x1b\\"},
+    {"X10MouseReportWithStarAndZero", {"\x1b[M*0*"}},
+    {"X10MouseReportWithHighBytes", {std::string("\x1b[M\xe0\xa1\xb2")}},
+    {"SgrMouseReport", {"\x1b[<0;10;10M\x1b[<0;10;10m"}},
+    {"UrxvtMouseReport", {"\x1b[32;10;10M"}},
+    {"FocusReports", {"\x1b[I\x1b[O"}},
+    {"OscTitleUpToBel", {"\x1b]0;88\x07"}},
+    {"DcsUpToStringTerminator", {"\x1bP1$r0m\x1b\\"}},
+    // Replies to queries, as a terminal sends them late for a shell that asked before the game.
+    {"Replies", {"\x1b[?62;22c\x1b[>41;354;0c\x1b[?2026;2$y\x1b[12;40R\x1b[0n\x1b[?0u\x1b[8;24;80t"}},
+    {"SgrMouseReportSplitAfterItsCsi", {"\x1b[", "<0;10;5M"}},
+    {"SgrMouseReportSplitInItsNumbers", {"\x1b[<0;1", "0;5M"}},
+    {"SgrMouseReportSplitBeforeItsEnd", {"\x1b[<0;10;5", "M"}},
+    {"X10MouseReportSplitAfterItsCsi", {"\x1b[", "M*0*"}},
 };
 
 class SilentInputE2eTest : public testing::TestWithParam<SilentInputCase> {};
@@ -62,7 +83,7 @@ TEST_P(SilentInputE2eTest, PassesNoTurnAndMovesNothing) {
   onAFreshBoard([&](TerminalSession& session) {
     const Position player = *findPlayer(session);
     const int farthest = farthestPieceSteps(session, player);
-    EXPECT_TRUE(session.sendBytesAndWaitUntilRead(GetParam().bytes));
+    EXPECT_TRUE(sendPieces(session, GetParam().pieces));
     session.sendBytes("5");
     EXPECT_TRUE(session.waitUntil([&] { return farthestPieceSteps(session, player) != farthest; }))
         << session.screenDump();
@@ -77,6 +98,17 @@ TEST_P(SilentInputE2eTest, PassesNoTurnAndMovesNothing) {
     EXPECT_TRUE(status.has_value() && status->shellStatus() == 0);
     return true;
   });
+}
+
+// On the title any key starts a game: none of these may.
+TEST_P(SilentInputE2eTest, StartsNoGameFromTheTitle) {
+  TerminalSession session;
+  ASSERT_TRUE(session.waitUntil([&] { return showsTitle(session); })) << session.screenDump();
+  EXPECT_TRUE(sendPieces(session, GetParam().pieces));
+  session.waitForQuiet(300ms, 1s);
+  EXPECT_TRUE(showsTitle(session)) << "a game started\n" << session.screenDump();
+  session.sendBytes("x");
+  EXPECT_TRUE(session.waitUntil([&] { return showsBoard(session); })) << session.screenDump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, SilentInputE2eTest, testing::ValuesIn(kSilentInputCases), CaseName());

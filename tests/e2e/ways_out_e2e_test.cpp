@@ -1,7 +1,8 @@
 // Every way out of the program gives the terminal back: echo and line mode on, the cursor
 // shown, the main screen back. Signals and Ctrl+C end it with 128 + the signal's number, a key
 // at the end prompt with 0, a lost terminal ends it promptly, Ctrl+Z suspends and resumes it,
-// and without a usable terminal it refuses to start with one line on stderr.
+// as SIGSTOP and SIGCONT do, and without a usable terminal it refuses to start with one line
+// on stderr.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +116,102 @@ TEST(WaysOutE2eTest, CtrlZSuspendsCleanlyAndTheScreenComesBackOnResume) {
   EXPECT_TRUE(session.waitUntil([&] { return findPlayer(session) == target; })) << session.screenDump();
 }
 
+// Stopped by SIGSTOP (kill -STOP, a debugger) rather than Ctrl+Z, the game has no chance to
+// give the terminal back first; the shell takes it back meanwhile, with its own modes and its
+// own lines on the screen. Continued, the game takes the terminal over again: its modes, its
+// screen, the board whole.
+TEST(WaysOutE2eTest, SigstopThenSigcontTakesTheTerminalOverAgain) {
+  TerminalSession session;
+  ASSERT_TRUE(startPlaying(session)) << session.screenDump();
+  std::vector<std::string> board;
+  for (int row = 1; row <= kBoardRows; ++row) board.push_back(session.rowText(row));
+
+  session.sendSignal(SIGSTOP);
+  ASSERT_TRUE(session.waitUntilStopped()) << session.screenDump();
+  termios shell = session.terminalModes();
+  shell.c_lflag |= ECHO | ICANON;
+  shell.c_oflag |= OPOST | ONLCR;
+  session.setTerminalModes(shell);
+  session.writeAsTheShell("\x1b[?1049l\x1b[?25h\n[1]+  Stopped                 zarnovik\n$ ");
+  ASSERT_TRUE(session.waitUntil([&] { return !session.alternateScreen(); })) << session.screenDump();
+
+  session.sendSignal(SIGCONT);
+  const auto boardIsBack = [&] {
+    for (int row = 1; row <= kBoardRows; ++row) {
+      if (session.rowText(row) != board[static_cast<std::size_t>(row - 1)]) return false;
+    }
+    return session.alternateScreen() && !session.cursorVisible();
+  };
+  EXPECT_TRUE(session.waitUntil(boardIsBack)) << session.screenDump();
+  EXPECT_EQ(session.terminalModes().c_lflag & (ECHO | ICANON), 0U) << "the shell's modes stayed";
+  expectEndsOnEscAndAKey(session);
+}
+
+// The emergency exit: the game cannot reach the points where it acts on signals (here it is
+// held stopped while they arrive, and they are delivered back to back as it goes on), and a
+// second ending signal, another than the first, has the handler give the terminal back itself
+// and end the game at once with the second one's status.
+TEST(WaysOutE2eTest, TwoDifferentEndingSignalsTakeTheEmergencyExit) {
+  TerminalSession session;
+  ASSERT_TRUE(startPlaying(session)) << session.screenDump();
+  session.sendSignal(SIGSTOP);
+  ASSERT_TRUE(session.waitUntilStopped()) << session.screenDump();
+  session.sendSignal(SIGHUP);
+  session.sendSignal(SIGTERM);
+  session.sendSignal(SIGCONT);
+  const std::optional<ExitStatus> status = session.waitForExit();
+  ASSERT_TRUE(status.has_value()) << session.screenDump();
+  EXPECT_TRUE(status->exited) << status->describe();
+  // Both are delivered before the game runs a line of its own, each handler's frame stacked
+  // on the one before: Linux takes the lowest signal first, so SIGTERM's handler runs first
+  // and SIGHUP's finds it noted. Without the emergency exit the game would act on both at
+  // its next safe point, and SIGTERM ranks first there: 143.
+  EXPECT_EQ(status->shellStatus(), 128 + SIGHUP) << status->describe();
+  expectTerminalGivenBack(session);
+}
+
+// Where the terminal cannot be opened anew by its name (ttyname fails), the game makes its
+// standard output non-blocking, and that is one open file with the shell's: the shell's must
+// be blocking again however the game ends, or its next read fails.
+struct SharedOutputCase {
+  const char* name;
+  std::function<void(TerminalSession&)> leave;
+  int status;
+};
+
+const SharedOutputCase kSharedOutputCases[] = {
+    {"AKeyAtTheEndPrompt",
+     [](TerminalSession& session) {
+       session.sendBytes("\x1b");
+       session.waitUntil([&] { return showsEndPrompt(session); });
+       session.sendBytes("y");
+     },
+     0},
+    {"Terminate", sendSignal(SIGTERM), 128 + SIGTERM},
+    {"Segfault", sendSignal(SIGSEGV), 128 + SIGSEGV},
+};
+
+class SharedOutputE2eTest : public testing::TestWithParam<SharedOutputCase> {};
+
+TEST_P(SharedOutputE2eTest, LeavesTheShellsDescriptorBlocking) {
+  TerminalSetup setup;
+  setup.program = "/bin/sh";
+  setup.arguments = {"-c", "ulimit -c 0; exec \"$0\"", gameBinaryPath()};
+  // A sanitized build's runtime would insist on being preloaded first.
+  setup.environment = {{"LD_PRELOAD", ZARNOVIK_TTYNAME_FAILS}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+  TerminalSession session(setup);
+  ASSERT_TRUE(startPlaying(session)) << session.screenDump();
+  ASSERT_TRUE(session.isTerminalNonBlocking()) << "the game writes on a descriptor of its own: no test";
+  GetParam().leave(session);
+  const std::optional<ExitStatus> status = session.waitForExit();
+  ASSERT_TRUE(status.has_value()) << session.screenDump();
+  EXPECT_EQ(status->shellStatus(), GetParam().status) << status->describe();
+  EXPECT_FALSE(session.isTerminalNonBlocking()) << "the shell's descriptor is left non-blocking";
+  expectTerminalGivenBack(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, SharedOutputE2eTest, testing::ValuesIn(kSharedOutputCases), CaseName());
+
 // Closing the terminal: a shell passes the hang-up on as SIGHUP; without one, the program
 // must notice in its reads that the terminal is gone, instead of waiting for ever.
 struct HangUpCase {
@@ -168,6 +265,9 @@ const RefusalCase kRefusalCases[] = {
     {"CannotMoveTheCursor", "'dumb'", Stream::Terminal, Stream::Terminal, "dumb"},
     {"ControlCharactersInTheName", "'x?]2;title??next'", Stream::Terminal, Stream::Terminal,
      "x\x1b]2;title\x07\nnext"},
+    // Longer than terminfo looks up: no entry has the name, and the line names only its start.
+    {"NameOfAThousandCharacters", "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' is not known",
+     Stream::Terminal, Stream::Terminal, std::string(1000, 'x')},
 };
 
 class RefusalE2eTest : public testing::TestWithParam<RefusalCase> {};
@@ -187,6 +287,7 @@ TEST_P(RefusalE2eTest, RefusesWithOneClearLineAndStatusOne) {
   EXPECT_EQ(lineCount(message), 1) << message;
   EXPECT_TRUE(message.starts_with("zarnovik: ")) << message;
   EXPECT_NE(message.find(refusal.named), std::string::npos) << message;
+  EXPECT_LT(message.size(), 200U) << message;
   EXPECT_EQ(session.received(), "") << "the terminal was written to";
   EXPECT_EQ(session.outputPipeText(), "");
 }

@@ -1,9 +1,10 @@
 // A fault of the program's own, in a child process with a pseudo-terminal for its input and a
 // pipe where the screen would be: the shell's modes come back, the reset bytes are written
 // once, and the child dies by the fault's own signal. What the game cannot be made to do on
-// purpose (dereference null, overflow its stack, call std::terminate) is done here.
+// purpose (write where it may not, overflow its stack, call std::terminate) is done here.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -26,8 +27,8 @@ namespace {
 
 constexpr std::string_view kResetText = "\x1b[0m\x1b[H\x1b[2J\x1b[?1049l\x1b[?25h";
 
-// Read through volatiles, so that the compiler can neither prove the fault nor fold it away.
-int* volatile nowhere = nullptr;
+// Read through a volatile, so that the compiler can neither prove the recursion endless nor
+// fold it away.
 volatile int deepest = 1 << 30;
 
 // Deep enough to run past any stack limit; the volatile buffer keeps every frame.
@@ -38,8 +39,12 @@ int recurse(int depth) {
   return recurse(depth + 1) + frame[0];
 }
 
-void writeThroughNull() {
-  *nowhere = 1;
+// Into a page that may not be touched: a fault of the processor's own, and not one that a
+// sanitizer's null check would turn into an abort first.
+void writeIntoAForbiddenPage() {
+  void* const page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (page == MAP_FAILED) std::abort();
+  *static_cast<volatile int*>(page) = 1;
 }
 
 void throwFromNoexcept() noexcept {
@@ -56,7 +61,7 @@ struct FaultCase {
 };
 
 const FaultCase kFaultCases[] = {
-    {"WriteThroughNull", writeThroughNull, SIGSEGV},
+    {"WriteIntoAForbiddenPage", writeIntoAForbiddenPage, SIGSEGV},
     {"StackOverflow", [] { recurse(0); }, SIGSEGV},
     {"TerminateOnAnEscapingException", [] { throwFromNoexcept(); }, SIGABRT},
     {"Abort", [] { std::abort(); }, SIGABRT},
@@ -66,7 +71,7 @@ const FaultCase kFaultCases[] = {
     {"SigtrapSent", [] { raise(SIGTRAP); }, SIGTRAP},
     {"SigsysSent", [] { raise(SIGSYS); }, SIGSYS},
     // Once the terminal is given back there is nothing to restore and nothing to write.
-    {"SegvAfterTheTerminalWasGivenBack", writeThroughNull, SIGSEGV, false},
+    {"SegvAfterTheTerminalWasGivenBack", writeIntoAForbiddenPage, SIGSEGV, false},
 };
 
 void PrintTo(const FaultCase& test, std::ostream* out) {

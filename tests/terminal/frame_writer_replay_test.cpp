@@ -4,6 +4,7 @@
 // show exactly those frames, characters and colours, on 25 rows and on 24.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -28,6 +29,12 @@ void putCell(ScreenBuffer& frame, int row, int column, char character, int color
   frame.locate(row, column);
   frame.setColor(color);
   frame.printLine(std::string(1, character));
+}
+
+void putText(ScreenBuffer& frame, int row, int column, std::string_view text, int color) {
+  frame.locate(row, column);
+  frame.setColor(color);
+  frame.printLine(text);
 }
 
 class FrameMaker {
@@ -146,28 +153,95 @@ std::string findCursorDifference(const EmulatedScreen& terminal, const ShownTerm
          std::to_string(column);
 }
 
+// What an entry may lack of the strings the writer blanks with (avatar and avatar0 have no
+// clear; many old types have no ech): the writer must never take the screen for cleared or
+// erased by a string it did not send.
+struct Lack {
+  const char* name;
+  bool clear;
+  bool eraseLine;
+  bool eraseCharacters;
+};
+
+constexpr std::array<Lack, 3> kLacks{{
+    {"full entry", false, false, false},
+    {"without clear", true, false, false},
+    {"without clear, el and ech", true, true, true},
+}};
+
+TerminalCapabilities loadLacking(const char* type, const Lack& lack) {
+  TerminalCapabilities caps = TerminalCapabilities::load(type);
+  if (lack.clear) caps.clearScreen.clear();
+  if (lack.eraseLine) caps.eraseLineEnd.clear();
+  if (lack.eraseCharacters) caps.eraseCharacters = Expansions();
+  return caps;
+}
+
 TEST(FrameWriterReplayTest, BytesTurnTheShownFrameIntoTheNextOnEveryKind) {
   for (const TerminalKind& kind : kTerminalKinds) {
-    const TerminalCapabilities caps = TerminalCapabilities::load(kind.type);
-    FrameMaker maker(kSeed);
-    for (int pair = 0; pair < kPairsPerKind; ++pair) {
-      const int terminalRows = pair % 3 == 0 ? 24 : 25;
-      SCOPED_TRACE(testing::Message() << kind.type << ", seed " << kSeed << ", pair " << pair << ", "
-                                      << terminalRows << " rows");
-      const ScreenBuffer first = maker.makeFrame();
-      const ScreenBuffer second = maker.pick(0, 9) == 0 ? maker.makeFrame() : maker.change(first);
-      EmulatedScreen terminal(terminalRows, kScreenColumns);
-      terminal.write(maker.makeLeftovers());
-      ShownTerminal shown;
-      terminal.write(writeFrame(shown, first, terminalRows, caps));
-      ASSERT_EQ(findDifference(terminal, first, terminalRows, caps), "") << "first frame\n"
-                                                                         << terminal.screenDump();
-      ASSERT_EQ(findCursorDifference(terminal, shown), "");
-      terminal.write(writeFrame(shown, second, terminalRows, caps));
-      ASSERT_EQ(findDifference(terminal, second, terminalRows, caps), "") << "second frame\n"
-                                                                          << terminal.screenDump();
-      ASSERT_EQ(findCursorDifference(terminal, shown), "");
-      ASSERT_EQ(writeFrame(shown, second, terminalRows, caps), "") << "the same frame again";
+    for (const Lack& lack : kLacks) {
+      const TerminalCapabilities caps = loadLacking(kind.type, lack);
+      FrameMaker maker(kSeed);
+      for (int pair = 0; pair < kPairsPerKind; ++pair) {
+        const int terminalRows = pair % 3 == 0 ? 24 : 25;
+        // The order the console asks for after it gave up the terminal's picture.
+        const FrameOrder order = pair % 4 == 1 ? FrameOrder::BottomRowFirst : FrameOrder::TopDown;
+        SCOPED_TRACE(testing::Message() << kind.type << ", " << lack.name << ", seed " << kSeed << ", pair "
+                                        << pair << ", " << terminalRows << " rows");
+        const ScreenBuffer first = maker.makeFrame();
+        const ScreenBuffer second = maker.pick(0, 9) == 0 ? maker.makeFrame() : maker.change(first);
+        EmulatedScreen terminal(terminalRows, kScreenColumns);
+        terminal.write(maker.makeLeftovers());
+        ShownTerminal shown;
+        terminal.write(writeFrame(shown, first, terminalRows, caps, order));
+        ASSERT_EQ(findDifference(terminal, first, terminalRows, caps), "") << "first frame\n"
+                                                                           << terminal.screenDump();
+        ASSERT_EQ(findCursorDifference(terminal, shown), "");
+        terminal.write(writeFrame(shown, second, terminalRows, caps));
+        ASSERT_EQ(findDifference(terminal, second, terminalRows, caps), "") << "second frame\n"
+                                                                            << terminal.screenDump();
+        ASSERT_EQ(findCursorDifference(terminal, shown), "");
+        ASSERT_EQ(writeFrame(shown, second, terminalRows, caps), "") << "the same frame again";
+      }
+    }
+  }
+}
+
+// After the picture was given up, the bottom row (the end prompt's) is whole on the screen
+// before anything of the rows above it is drawn, fed to the emulator byte by byte.
+TEST(FrameWriterReplayTest, BottomRowFirstShowsThatRowBeforeAnyOther) {
+  for (const TerminalKind& kind : kTerminalKinds) {
+    for (const Lack& lack : kLacks) {
+      SCOPED_TRACE(std::string(kind.type) + ", " + lack.name);
+      const TerminalCapabilities caps = loadLacking(kind.type, lack);
+      FrameMaker maker(kSeed);
+      ScreenBuffer frame = maker.makeFrame();
+      putText(frame, kScreenRows, 1, "Press any key to continue", 7);
+      for (const int terminalRows : {24, 25}) {
+        ShownTerminal shown;
+        const std::string bytes = writeFrame(shown, frame, terminalRows, caps, FrameOrder::BottomRowFirst);
+        // The shortest start of the bytes that shows the prompt, each tried on a fresh emulator
+        // (whose blank rows show the first glyph painted on them), and whole: the emulator's
+        // direct-colour workaround needs each sequence in one write.
+        const auto showsPrompt = [&](std::size_t length) {
+          EmulatedScreen terminal(terminalRows, kScreenColumns);
+          terminal.write(bytes.substr(0, length));
+          return terminal.rowText(terminalRows).rfind("Press any key", 0) == 0;
+        };
+        std::size_t low = 0;
+        std::size_t high = bytes.size();
+        ASSERT_TRUE(showsPrompt(high));
+        while (low + 1 < high) {
+          const std::size_t middle = (low + high) / 2;
+          (showsPrompt(middle) ? high : low) = middle;
+        }
+        EmulatedScreen terminal(terminalRows, kScreenColumns);
+        terminal.write(bytes.substr(0, high));
+        for (int row = 1; row < terminalRows; ++row)
+          EXPECT_EQ(terminal.rowText(row).find_first_not_of(' '), std::string::npos) << "row " << row;
+        terminal.write(bytes.substr(high));
+        EXPECT_EQ(findDifference(terminal, frame, terminalRows, caps), "") << terminal.screenDump();
+      }
     }
   }
 }

@@ -68,6 +68,17 @@ TEST(TerminalCapabilitiesTest, ExpandsTheStringsAsTheTypeSpellsThem) {
   EXPECT_EQ(direct.foregrounds[9], "\x1b[38:2::85:85:255m") << "light blue, not RGB(0,0,9)";
 }
 
+// A name longer than a line can hold is cut after about 40 bytes, at a character's start.
+TEST(TerminalCapabilitiesTest, NamesOnlyTheStartOfALongType) {
+  std::string accents = "a";
+  for (int count = 0; count < 50; ++count) accents += "\u00e9";
+  std::string shown = "a";
+  for (int count = 0; count < 19; ++count) shown += "\u00e9";
+  EXPECT_EQ(nameTerminalType(accents), "terminal type '" + shown + "...'");
+  EXPECT_EQ(nameTerminalType(std::string(40, 'x')), "terminal type '" + std::string(40, 'x') + "'");
+  EXPECT_EQ(nameTerminalType(std::string(1000, 'x')), "terminal type '" + std::string(40, 'x') + "...'");
+}
+
 TEST(TerminalCapabilitiesTest, RefusesTypesTheGameCannotDrawOn) {
   struct Refusal {
     const char* type;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Windows zip with cpack into a temporary folder and checks what a player gets: the
-# exe, LICENSE.txt and README.txt in one folder named after the zip, the README with Windows
-# line ends so that Notepad shows it, and an exe that imports only KnownDLLs (a static
+# exe, LICENSE.txt and README.txt in one folder named after the zip, both texts with Windows
+# line ends so that Notepad shows them, and an exe that imports only KnownDLLs (a static
 # build: none of mingw's libstdc++, libgcc or winpthread DLLs) and tells its version under wine.
 # Arguments: the build's CPackConfig.cmake, the project version, the wine emulator script and
 # its prefix.
@@ -42,9 +42,31 @@ if x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug_'; then fail "the exe
 # Windows 7, as README.txt says, and no later: the sources see Windows 7's API only.
 subsystem=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/^MajorSubsystemVersion/ {major=$2} /^MinorSubsystemVersion/ {minor=$2} END {print major "." minor}')
 [ "$subsystem" = "6.1" ] || fail "the exe's header claims Windows $subsystem, not 6.1 (Windows 7)"
+grep -q "Windows 7 and later" "$work/unpacked/$name/README.txt" || fail "README.txt does not say Windows 7 and later"
 
-grep -q $'\r$' "$work/unpacked/$name/README.txt" || fail "README.txt has no Windows line ends"
-cmp -s "$work/unpacked/$name/LICENSE.txt" "$(dirname "$0")/../../LICENSE" || fail "LICENSE.txt is not the licence"
+# What Explorer, File Properties and Windows read from the exe: an icon, version information
+# with the project's version, and the manifest (Windows 7 to 11, UTF-8 as the code page).
+resource_types=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n '/The .rsrc Resource Directory/,$p' |
+  sed -n 's/^[0-9a-f]\{3\}   Entry: ID: \(0x[0-9a-f]*\),.*/\1/p' | tr '\n' ' ')
+for type in "0x00000e icon group" "0x000010 version information" "0x000018 manifest"; do
+  case " $resource_types" in *" ${type%% *} "*) ;; *) fail "the exe has no ${type#* } (resource types: $resource_types)" ;; esac
+done
+for field in FileVersion ProductVersion; do
+  value=$(strings -el "$exe" | grep -A1 -x "$field" | sed -n 2p)
+  [ "$value" = "$version" ] || fail "the exe's $field is '$value', not $version"
+done
+for field in ProductName FileDescription LegalCopyright; do
+  strings -el "$exe" | grep -qx "$field" || fail "the exe's version information has no $field"
+done
+grep -aq '<activeCodePage[^>]*>UTF-8</activeCodePage>' "$exe" || fail "the exe's manifest does not ask for UTF-8"
+[ "$(grep -ao '<supportedOS Id=' "$exe" | wc -l)" -eq 4 ] || fail "the exe's manifest does not name Windows 7, 8, 8.1 and 10"
+
+# Both texts with Windows' line ends on every line, and the same words as the tree's.
+for text in "LICENSE.txt LICENSE" "README.txt doc/windows/README.txt"; do
+  shipped=$work/unpacked/$name/${text%% *}
+  if grep -q $'[^\r]$\|^$' "$shipped"; then fail "${text%% *} has lines without Windows line ends"; fi
+  tr -d '\r' <"$shipped" | cmp -s - "$(dirname "$0")/../../${text#* }" || fail "${text%% *} is not ${text#* }"
+done
 
 answer=$("$emulator" "$prefix" "$exe" --version 2>&1) || fail "the exe from the zip did not run: $answer"
 [ "$answer" = "zarnovik $version" ] || fail "the exe from the zip says '$answer', not 'zarnovik $version'"

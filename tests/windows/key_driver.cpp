@@ -2,7 +2,8 @@
 // it the numeric keypad's exact keys. It starts the game in the console it runs in, types
 // keys into the console's input as a keyboard does (WriteConsoleInputW: virtual key, scan code,
 // character and NumLock state, press and release), and reads the game's cells back
-// (ReadConsoleOutputW). The keypad with NumLock on must move the Q or teleport it; with
+// (ReadConsoleOutputW), characters and colours: the title's and the board's colours must be the
+// game's own, bright ones bright. The keypad with NumLock on must move the Q or teleport it; with
 // NumLock off the same keys are no moves, so the Q stands while the turn passes; Esc without a
 // character (as wine sends it) brings the end prompt, and a key ends the game with status 0,
 // the console given back as it was: title, input mode, cursor, code pages and screen buffer.
@@ -48,24 +49,35 @@ struct Position {
   friend bool operator==(const Position&, const Position&) = default;
 };
 
-// The active screen buffer's top left 80 x 25 cells: the game's own buffer once it has made it
-// active. Opened anew each time, since CONOUT$ names the buffer active when it is opened.
-Screen readScreen() {
-  Screen screen(kRows, std::wstring(kColumns, L' '));
+// The active screen buffer's top left 80 x 25 cells, row by row: the game's own buffer once it
+// has made it active. Opened anew each time, since CONOUT$ names the buffer active when it is
+// opened.
+std::vector<CHAR_INFO> readCells() {
+  std::vector<CHAR_INFO> cells(kRows * kColumns);
   const HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (output == INVALID_HANDLE_VALUE) return screen;
-  std::vector<CHAR_INFO> cells(kRows * kColumns);
+  if (output == INVALID_HANDLE_VALUE) return cells;
   SMALL_RECT region{0, 0, kColumns - 1, kRows - 1};
-  if (ReadConsoleOutputW(output, cells.data(), COORD{kColumns, kRows}, COORD{0, 0}, &region) != FALSE) {
-    for (int row = 0; row < kRows; ++row) {
-      for (int column = 0; column < kColumns; ++column) {
-        screen[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
-            cells[static_cast<std::size_t>(row * kColumns + column)].Char.UnicodeChar;
-      }
+  ReadConsoleOutputW(output, cells.data(), COORD{kColumns, kRows}, COORD{0, 0}, &region);
+  CloseHandle(output);
+  return cells;
+}
+
+// Rows and columns from 1.
+const CHAR_INFO& cellAt(const std::vector<CHAR_INFO>& cells, int row, int column) {
+  return cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+}
+
+Screen readScreen() {
+  const std::vector<CHAR_INFO> cells = readCells();
+  Screen screen(kRows, std::wstring(kColumns, L' '));
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const wchar_t character = cellAt(cells, row, column).Char.UnicodeChar;
+      screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] =
+          character == 0 ? L' ' : character;
     }
   }
-  CloseHandle(output);
   return screen;
 }
 
@@ -272,7 +284,7 @@ constexpr std::wstring_view kMarker = L"the key driver's own screen";
 
 ConsoleState readConsoleState() {
   ConsoleState state;
-  std::vector<wchar_t> title(1024, L'\0');
+  std::vector<wchar_t> title(32 * 1024, L'\0');
   state.title.assign(title.data(), GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size())));
   GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &state.inputMode);
   GetConsoleCursorInfo(GetStdHandle(STD_OUTPUT_HANDLE), &state.cursor);
@@ -285,7 +297,8 @@ ConsoleState readConsoleState() {
 // A state of the console that the game changes everywhere, so that putting back anything
 // else would show.
 void prepareConsole() {
-  SetConsoleTitleW(L"key driver");
+  // Longer than the 1,023 characters a title buffer is often made for.
+  SetConsoleTitleW((L"key driver " + std::wstring(2000, L'z')).c_str());
   const CONSOLE_CURSOR_INFO cursor{50, TRUE};
   SetConsoleCursorInfo(GetStdHandle(STD_OUTPUT_HANDLE), &cursor);
   SetConsoleCP(850);
@@ -362,10 +375,85 @@ bool leaveTitle() {
   return true;
 }
 
+// The colours the game draws, as the console's attributes: the colour's four bits as the
+// foreground, on black. Three bits would turn every bright colour dark.
+struct CellColor {
+  const char* what;
+  int row;
+  int column;
+  wchar_t glyph;
+  WORD attribute;
+};
+
+const CellColor kTitleColors[] = {
+    {"a white # of the forehead", 3, 30, L'#', 0x0F},
+    {"a red # of an eye", 14, 22, L'#', 0x0C},
+    {"a white # beside the eye", 14, 26, L'#', 0x0F},
+    {"the title's Z", 6, 36, L'Z', 0x0F},
+};
+
+struct GlyphColor {
+  wchar_t glyph;
+  WORD attribute;
+};
+
+// On a board in play: the wall and the Q bright white, the chasers by their letters (M in
+// magenta or yellow), the wrecks brown.
+const GlyphColor kBoardColors[] = {{L'#', 0x0F}, {L'Q', 0x0F}, {L'K', 0x0C}, {L'H', 0x05},
+                                   {L'S', 0x03}, {L'M', 0x0D}, {L'M', 0x0E}, {L'@', 0x06}};
+constexpr WORD kYellow = 0x0E;
+
+std::string describeCell(int row, int column, const CHAR_INFO& cell) {
+  char text[80];
+  std::snprintf(text, sizeof text, "(%d, %d) is '%lc' in 0x%02X", row, column,
+                static_cast<wint_t>(cell.Char.UnicodeChar), static_cast<unsigned>(cell.Attributes));
+  return text;
+}
+
+void checkTitleColors() {
+  if (!waitForStillScreen(showsTitle)) return;
+  const std::vector<CHAR_INFO> cells = readCells();
+  for (const CellColor& expected : kTitleColors) {
+    const CHAR_INFO& cell = cellAt(cells, expected.row, expected.column);
+    if (cell.Char.UnicodeChar != expected.glyph || cell.Attributes != expected.attribute) {
+      fail(std::string("title: ") + expected.what + ": " + describeCell(expected.row, expected.column, cell));
+    }
+  }
+}
+
+// Every glyph of the board above the status line, and the wall's cells of that line (its texts
+// share letters with the chasers). At least one M is yellow: the game's first ten chasers have
+// two yellow ones.
+void checkBoardColors() {
+  if (!waitForPlay()) return;
+  const std::vector<CHAR_INFO> cells = readCells();
+  bool yellowM = false;
+  int wrongCells = 0;
+  std::string firstWrong;
+  for (int row = 1; row <= kBoardRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const CHAR_INFO& cell = cellAt(cells, row, column);
+      const wchar_t glyph = cell.Char.UnicodeChar;
+      if (glyph == L' ' || (row == kBoardRows && glyph != L'#')) continue;
+      const bool drawnSo =
+          std::any_of(std::begin(kBoardColors), std::end(kBoardColors), [&](const GlyphColor& known) {
+            return known.glyph == glyph && known.attribute == cell.Attributes;
+          });
+      if (!drawnSo && wrongCells++ == 0) firstWrong = describeCell(row, column, cell);
+      yellowM = yellowM || (glyph == L'M' && cell.Attributes == kYellow);
+    }
+  }
+  if (wrongCells > 0)
+    fail("board: " + std::to_string(wrongCells) + " cells in the wrong colour, first " + firstWrong);
+  if (!yellowM) fail("board: no yellow M");
+}
+
 void playKeys(const wchar_t* path, const ConsoleState& before) {
   const std::optional<PROCESS_INFORMATION> game = startGame(path);
   if (!game) return;
+  checkTitleColors();
   if (leaveTitle()) {
+    checkBoardColors();
     for (const auto& cases : {std::vector<KeyCase>(std::begin(kNumLockOn), std::end(kNumLockOn)),
                               std::vector<KeyCase>(std::begin(kNumLockOff), std::end(kNumLockOff))}) {
       for (const KeyCase& test : cases) {
@@ -436,7 +524,7 @@ void resizeWindow(const wchar_t* path, const ConsoleState& before) {
     const SMALL_RECT small{0, 0, kSmallColumns - 1, kSmallRows - 1};
     SetConsoleWindowInfo(shown, TRUE, &small);
     SetConsoleScreenBufferSize(shown, COORD{kSmallColumns, kSmallRows});
-    const std::string notice = zarnovik::sizeNoticeLines(kSmallColumns, kSmallRows, 80, 24).front();
+    const std::string notice = zarnovik::sizeNoticeLines(kSmallColumns, kSmallRows, 80, 24, "window").front();
     const std::wstring firstLine(notice.begin(), notice.end());
     if (!waitForScreen([&](const Screen& screen) { return screen[0].starts_with(firstLine); })) {
       fail("no size notice in a window of 60 x 20");

@@ -149,7 +149,7 @@ TEST(WindowsGameE2eTest, ASmallerWindowShowsTheSizeNoticeAndEscEndsIt) {
   setup.rows = 20;
   setup.columns = 60;
   std::string notice;
-  for (const std::string& line : sizeNoticeLines(60, 20, 80, 24))
+  for (const std::string& line : sizeNoticeLines(60, 20, 80, 24, "window"))
     notice += (notice.empty() ? "" : " ") + line;
   TerminalSession session(setup);
   EXPECT_TRUE(session.waitUntil([&] { return screenProse(session).find(notice) != std::string::npos; },
@@ -177,8 +177,10 @@ CommandLineAnswer answerOf(TerminalSetup setup) {
 }
 
 TEST(WindowsGameE2eTest, AnswersTheCommandLineAsTheTerminalBuildDoes) {
+  // An argument beyond ASCII comes back whole only with UTF-8 as the exe's code page (its
+  // manifest's), not as '--gr??e'.
   const std::vector<std::vector<std::string>> argumentLists = {
-      {"--help"}, {"-h"}, {"--version"}, {"--colour"}, {"extra"}, {"--help", "--version"}};
+      {"--help"}, {"-h"}, {"--version"}, {"--colour"}, {"extra"}, {"--help", "--version"}, {"--grüße"}};
   for (const std::vector<std::string>& arguments : argumentLists) {
     SCOPED_TRACE(arguments.front() + (arguments.size() > 1 ? " ..." : ""));
     TerminalSetup native;

@@ -1,14 +1,17 @@
-#include "windows/changed_spans.hpp"
+#include "console/changed_spans.hpp"
 
 namespace zarnovik {
 
-std::vector<CellSpan> findChangedSpans(const ScreenBuffer& shown, const ScreenBuffer& next) {
-  std::vector<CellSpan> spans;
+void takeChangedSpans(ShownCells& shown, const ScreenBuffer& next, std::vector<CellSpan>& spans) {
+  spans.clear();
   for (int row = 1; row <= kScreenRows; ++row) {
     bool open = false;
     CellSpan span{row, 0, 0};
     for (int column = 1; column <= kScreenColumns; ++column) {
-      if (shown.cell(row, column) == next.cell(row, column)) continue;
+      Cell& shownCell = shown[{row, column}];
+      const Cell& nextCell = next.cell(row, column);
+      if (shownCell == nextCell) continue;
+      shownCell = nextCell;
       if (open && column - span.lastColumn - 1 <= kJoinedGap) {
         span.lastColumn = column;
         continue;
@@ -19,7 +22,6 @@ std::vector<CellSpan> findChangedSpans(const ScreenBuffer& shown, const ScreenBu
     }
     if (open) spans.push_back(span);
   }
-  return spans;
 }
 
 }  // namespace zarnovik
