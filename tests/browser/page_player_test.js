@@ -420,17 +420,18 @@ const newListenedPage = () =>
   newGamePage({ prepare: (opening) => opening.addInitScript(listenToLiveRegions) });
 
 function listenToLiveRegions() {
-  document.addEventListener("DOMContentLoaded", () => {
-    window.heard = [];
-    for (const region of document.querySelectorAll("[aria-live], [role=status], [role=alert]")) {
-      new MutationObserver(() => window.heard.push({ region: region.id, text: region.textContent, at: performance.now() })).observe(region, {
-        childList: true,
-        characterData: true,
-        subtree: true,
-      });
+  // From before the document is parsed: the title may be said before it has been.
+  window.heard = [];
+  const regionOf = (node) => {
+    const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+    return element && element.closest("[aria-live], [role=status], [role=alert]");
+  };
+  new MutationObserver((records) => {
+    for (const region of new Set(records.map((record) => regionOf(record.target)).filter(Boolean))) {
+      window.heard.push({ region: region.id, text: region.textContent, at: performance.now() });
     }
-    document.addEventListener("keydown", () => (window.keyAt = performance.now()), true);
-  });
+  }).observe(document, { childList: true, characterData: true, subtree: true });
+  document.addEventListener("keydown", () => (window.keyAt = performance.now()), true);
 }
 
 const heardSince = (page, count) => page.evaluate((from) => window.heard.slice(from), count);
