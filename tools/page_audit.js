@@ -12,7 +12,8 @@ const path = require("node:path");
 
 const { startPageServer } = require("../driver/web/page_server.js");
 
-const MODULES = path.join(__dirname, "../driver/web/node_modules");
+// Lighthouse has an install of its own, which the tests never need (scripts/audit-web makes it).
+const MODULES = path.join(__dirname, "../driver/web/audit/node_modules");
 const CATEGORIES = ["performance", "accessibility", "best-practices", "seo"];
 // Audits that only inform, need a person, or do not apply score nothing and never fail.
 const UNSCORED = new Set(["informative", "manual", "notApplicable", "error"]);

@@ -39,14 +39,15 @@ BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf)
 LINT_PACKAGES=(clang-format-14 clang-tidy-14)
 # What the browser build needs (scripts/web): emscripten and node, CMake, and GoogleTest's
 # sources, which the build compiles with emscripten for the unit tests, and terser, which
-# minifies the page's script; the browser tests add Chromium, the monospace font the page draws
-# in, and npm.
+# minifies the page's script; the browser tests add the three engines (Chromium, Firefox ESR,
+# and WebKitGTK behind its WebDriver, which needs an X display: xvfb-run), the monospace font
+# the page draws in, and npm.
 WEB_PACKAGES=(cmake make emscripten nodejs googletest node-terser)
-WEB_TEST_PACKAGES=(chromium fonts-dejavu-core)
-# All that the browser tests, scripts/bench-web, scripts/web-screenshot and scripts/audit-web
-# drive the page with, from the repository's root: the packages above, npm (which comes with
-# some node installs of their own, and those conflict with Debian's npm), and the pinned
-# playwright-core and Lighthouse.
+WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb xauth fonts-dejavu-core)
+# All that the browser tests, scripts/bench-web and scripts/web-screenshot drive the page with,
+# from the repository's root: the packages above, npm (which comes with some node installs of
+# their own, and those conflict with Debian's npm), and the pinned playwright-core (Chromium)
+# and puppeteer-core (Firefox).
 ensure_browser_tools() {
   ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
   command -v npm >/dev/null 2>&1 || ensure_packages npm
@@ -61,6 +62,11 @@ npm_ci_when_changed() {
   wanted="$(sha256sum <"$folder/package-lock.json" | cut -d ' ' -f 1) $*"
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ] && return 0
   npm ci --prefix "$folder" "$@" >/dev/null && printf '%s\n' "$wanted" >"$stamp"
+}
+# Lighthouse, pinned in its own lock file (driver/web/audit), for scripts/audit-web alone.
+ensure_audit_tools() {
+  ensure_browser_tools
+  npm ci --prefix driver/web/audit --no-audit --no-fund --loglevel=error >/dev/null
 }
 # What the Windows build needs (preset windows, scripts/test, scripts/bench-windows): mingw-w64's
 # C++ compiler (both thread models; the build takes the win32 one), GoogleTest's sources to

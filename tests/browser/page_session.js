@@ -5,12 +5,15 @@
 
 const assert = require("node:assert/strict");
 const { after, before, describe, it } = require("node:test");
+const { execFileSync } = require("node:child_process");
 const path = require("node:path");
 
 const { launchChromium, openPage, waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
 const { startPageServer } = require("../../driver/web/page_server.js");
 
 const pageDir = process.env.ZARNOVIK_PAGE_DIR || path.join(__dirname, "../../build-web/web");
+const expectedTitleProgram =
+  process.env.ZARNOVIK_EXPECTED_TITLE || path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_title.js");
 
 function usePageSession() {
   const session = { server: null, browser: null, opened: [] };
@@ -63,4 +66,26 @@ async function findPlayerAfter(page, predicate) {
   return findPlayer(screen);
 }
 
-module.exports = { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter };
+// One cell right, or left where the wall is in the way: { key, target }.
+function sidewaysMove(player) {
+  const right = player.column < 78;
+  return { key: right ? "6" : "4", target: { row: player.row, column: player.column + (right ? 1 : -1) } };
+}
+
+// The cells where screen differs from the title the game draws (expected_title.cpp), a line each.
+function findTitleMismatches(screen) {
+  const expected = JSON.parse(execFileSync(process.execPath, [expectedTitleProgram], { encoding: "utf8" }));
+  const mismatches = [];
+  for (let row = 0; row < 25; ++row) {
+    for (let column = 0; column < 80; ++column) {
+      const shown = [screen.text[row][column], screen.fg[row][column]];
+      const wanted = [expected.text[row][column], expected.fg[row][column]];
+      if (shown[0] !== wanted[0] || shown[1] !== wanted[1]) {
+        mismatches.push(`row ${row + 1} column ${column + 1}: '${shown[0]}' in ${shown[1]}, not '${wanted[0]}' in ${wanted[1]}`);
+      }
+    }
+  }
+  return mismatches;
+}
+
+module.exports = { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter, sidewaysMove, findTitleMismatches };

@@ -13,12 +13,10 @@ const { describe, it } = require("node:test");
 const path = require("node:path");
 
 const { readScreen, waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
-const { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter } = require("./page_session.js");
+const { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter, sidewaysMove, findTitleMismatches } = require("./page_session.js");
 
 const CHASERS = "MSKH";
 
-const expectedTitleProgram =
-  process.env.ZARNOVIK_EXPECTED_TITLE || path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_title.js");
 const expectedPaletteProgram =
   process.env.ZARNOVIK_EXPECTED_PALETTE ||
   path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_palette.js");
@@ -36,27 +34,11 @@ function farthestPieceSteps(screen, player) {
   return Math.max(...steps);
 }
 
-// One cell right, or left where the wall is in the way.
-function sidewaysMove(player) {
-  const right = player.column < 78;
-  return { key: right ? "6" : "4", target: { row: player.row, column: player.column + (right ? 1 : -1) } };
-}
 
 describe("the title", () => {
   it("shows every cell of the title screen in its colour", async () => {
-    const expected = JSON.parse(execFileSync(process.execPath, [expectedTitleProgram], { encoding: "utf8" }));
     const page = await newGamePage();
-    const screen = await waitForScreen(page, showsTitle);
-    const mismatches = [];
-    for (let row = 0; row < 25; ++row) {
-      for (let column = 0; column < 80; ++column) {
-        const shown = [screen.text[row][column], screen.fg[row][column]];
-        const wanted = [expected.text[row][column], expected.fg[row][column]];
-        if (shown[0] !== wanted[0] || shown[1] !== wanted[1]) {
-          mismatches.push(`row ${row + 1} column ${column + 1}: '${shown[0]}' in ${shown[1]}, not '${wanted[0]}' in ${wanted[1]}`);
-        }
-      }
-    }
+    const mismatches = findTitleMismatches(await waitForScreen(page, showsTitle));
     assert.deepEqual(mismatches, [], `${mismatches.length} cells differ`);
   });
 

@@ -1,0 +1,128 @@
+// The page in the other two engines, Firefox ESR (over WebDriver BiDi) and WebKitGTK (over
+// WebDriver), ZARNOVIK_ENGINE naming which: the title cell by cell, moves from the keys and the
+// keypad, Esc and the end prompt and a new run, and the service worker bringing the page back
+// with its server gone. Each test serves the page on a server of its own, so that each has an
+// origin, a worker and caches of its own. The title's screenshot goes to
+// $ZARNOVIK_SCREENSHOT_DIR. Run by ctest in the web build, WebKitGTK under xvfb-run.
+"use strict";
+
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { after, before, describe, it } = require("node:test");
+
+const { launchFirefox } = require("../../driver/web/firefox_page.js");
+const { launchWebKit } = require("../../driver/web/webkit_page.js");
+const { waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
+const { startPageServer } = require("../../driver/web/page_server.js");
+const { findPlayer, samePlace, findPlayerAfter, sidewaysMove, findTitleMismatches } = require("./page_session.js");
+
+const ENGINES = { firefox: launchFirefox, webkit: launchWebKit };
+const engineName = process.env.ZARNOVIK_ENGINE;
+const pageDir = process.env.ZARNOVIK_PAGE_DIR || path.join(__dirname, "../../build-web/web");
+const screenshotDir = process.env.ZARNOVIK_SCREENSHOT_DIR || os.tmpdir();
+const VIEWPORT = { width: 1280, height: 900 };
+const END_SENTENCE = "Game over — press a key or tap to play again";
+
+if (!(engineName in ENGINES)) throw new Error(`ZARNOVIK_ENGINE must be one of ${Object.keys(ENGINES).join(", ")}`);
+
+let engine = null;
+const opened = [];
+
+before(async () => {
+  engine = await ENGINES[engineName]();
+});
+
+after(async () => {
+  if (engine) await engine.close();
+});
+
+// The game on a server of its own: { page, server }, both closed after the test.
+async function openGame(test) {
+  const server = await startPageServer(pageDir);
+  test.after(() => server.close());
+  const page = await engine.openPage(server.url, VIEWPORT);
+  test.after(() => page.close());
+  opened.push(page);
+  return { page, server };
+}
+
+// Polls work (run in the page) until it returns something true, and returns that.
+async function waitForPage(page, work, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let value;
+  while (Date.now() < deadline) {
+    value = await page.evaluate(work);
+    if (value) return value;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`the page did not come to ${work} in ${timeoutMs} ms`);
+}
+
+
+// From the title to the first board. Now and then, on a loaded machine, the first key sent to a
+// fresh page does not arrive in Firefox or WebKit (2 runs of 8 in one of them, never in
+// Chromium); it is sent again, a spare key on the board being one harmless turn.
+async function startGame(page) {
+  await waitForScreen(page, showsTitle);
+  for (let attempt = 1; ; ++attempt) {
+    await page.press("x");
+    try {
+      return await waitForScreen(page, showsBoard, 2000);
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
+}
+
+describe(`the page in ${engineName}`, () => {
+  it("shows every cell of the title in its colour", async (test) => {
+    const { page } = await openGame(test);
+    const mismatches = findTitleMismatches(await waitForScreen(page, showsTitle));
+    assert.deepEqual(mismatches, [], `${mismatches.length} cells differ`);
+    fs.mkdirSync(screenshotDir, { recursive: true });
+    await page.screenshot(path.join(screenshotDir, `title-${engineName}.png`));
+  });
+
+  it("moves the Q from the keys and from the keypad", async (test) => {
+    const { page } = await openGame(test);
+    let player = findPlayer(await startGame(page));
+    for (const via of ["key", "keypad"]) {
+      const { key, target } = sidewaysMove(player);
+      if (via === "key") {
+        await page.press(key);
+      } else {
+        await page.click(`#keypad button[data-key='${key}']`);
+      }
+      player = await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target));
+      assert.deepEqual(player, target, via);
+    }
+  });
+
+  it("ends on Esc and the prompt's key, then starts a new run on a key", async (test) => {
+    const { page } = await openGame(test);
+    await waitForScreen(page, showsTitle);
+    await page.press("Escape");
+    await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
+    await page.press("y");
+    assert.equal(await waitForPage(page, () => window.zarnovik.status() === 0 && document.getElementById("notice").textContent), END_SENTENCE);
+    await page.press("Enter");
+    await waitForPage(page, () => window.zarnovik.status() === null);
+    await waitForScreen(page, showsTitle);
+  });
+
+  it("comes back from its service worker with the server gone, and plays", async (test) => {
+    const { page, server } = await openGame(test);
+    await waitForScreen(page, showsTitle);
+    await waitForPage(page, () => navigator.serviceWorker.controller !== null);
+    await server.close();
+    await page.reload();
+    await startGame(page);
+  });
+
+  it("raised no error on any page", () => {
+    assert.ok(opened.length > 0);
+    for (const { errors } of opened) assert.deepEqual(errors, []);
+  });
+});
