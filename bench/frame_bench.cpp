@@ -296,7 +296,7 @@ void printFrameTable(const MedianCollector& results) {
   }
   const double fastFull = results.medianOf(benchmarkName("frame", 1630, kFast));
   printRow("frame of play at 1630 / paint floor", formatNumber(fastFull / floor, "x", 2), microseconds(floor),
-           "", "<= 2x the floor", verdict(fastFull <= 2.0 * floor));
+           "", "<= 1.5x the floor", verdict(fastFull <= 1.5 * floor));
   const PlayScreens screens = drawPlayScreens(1630);
   printRow("frame of play at 1630: the player lives", screens.isPlayerAlive ? "yes" : "no", "", "", "yes",
            verdict(screens.isPlayerAlive));

@@ -281,8 +281,8 @@ void printTurns(const TrafficFigures& figures, int level, Player player) {
   const double worst = *std::max_element(toFloor.begin(), toFloor.end());
   printRow(label + ": turn, median of " + std::to_string(bytes.size()), bytesText(turn),
            bytesText(median(floors)), formatNumber(ratio, "x floor", 3), "-", "-");
-  printRow(label + ": worst turn", formatNumber(worst, "x floor", 3), "", "", "<= 1.05x floor",
-           verdict(worst <= 1.05));
+  printRow(label + ": worst turn", formatNumber(worst, "x floor", 3), "", "", "<= 1.00x floor",
+           verdict(worst <= 1.00));
   // Against the full repaint, the largest turn: every turn is to be that far below it.
   const double largest = *std::max_element(bytes.begin(), bytes.end());
   const double below = figures.peer / std::max(largest, 1.0);

@@ -30,7 +30,7 @@ constexpr std::array<const char*, 7> kTypes{"xterm-256color", "tmux-256color", "
 constexpr std::array<int, 4> kLevels{1, 5, 20, 163};
 constexpr int kGames = 3;
 constexpr int kTurnsPerGame = 40;
-constexpr double kTarget = 1.05;
+constexpr double kTarget = 1.00;
 constexpr int kCrowdedLevel = 20;
 constexpr std::int16_t kMostSafeTeleports = 10;
 
@@ -43,7 +43,7 @@ struct Sample {
 // Sends the console's screen through the writer; the sample holds its bytes and floor.
 Sample present(ShownTerminal& shown, const ScreenBuffer& next, const TerminalCapabilities& caps,
                const ScreenBuffer& before) {
-  const ShownScreen shownBefore = showScreen(before, caps, shown.cursor);
+  const ShownScreen shownBefore = showScreen(before, caps, shown.cursor, shown.isKnown && shown.pen.isBold);
   const std::string bytes = writeFrame(shown, next, kScreenRows, caps);
   const ShownScreen shownAfter = showScreen(next, caps, shown.cursor);
   return {static_cast<double>(bytes.size()),
@@ -125,7 +125,7 @@ void printSamples(const std::string& label, const std::vector<Sample>& samples) 
   printRow(label + ", median of " + std::to_string(samples.size()), formatNumber(median(bytes), " B", 0),
            formatNumber(median(floors), " B", 0), formatNumber(median(ratios), "x", 3), "-", "-");
   const double worst = worstRatio(samples);
-  printRow(label + ", worst", formatNumber(worst, "x floor", 3), "", "", "<= 1.05x floor",
+  printRow(label + ", worst", formatNumber(worst, "x floor", 3), "", "", "<= 1.00x floor",
            verdict(worst <= kTarget));
 }
 

@@ -40,6 +40,9 @@ EmulatedScreen::EmulatedScreen(int rows, int columns, ReplyHandler replies)
   vterm_screen_set_callbacks(screen_, &callbacks_, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
+  // libvterm 0.1.4 loops for ever on REP ("ESC [ n b") before any character has been printed
+  // (interix's smcup begins so): a blank printed at home first gives it one to repeat.
+  vterm_input_write(terminal_, " \r", 2);
 }
 
 EmulatedScreen::~EmulatedScreen() {
@@ -145,6 +148,12 @@ std::pair<int, int> EmulatedScreen::cursorPosition() const {
   VTermPos position{};
   vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &position);
   return {position.row + 1, position.col + 1};
+}
+
+bool EmulatedScreen::isPenBold() const {
+  VTermValue bold{};
+  vterm_state_get_penattr(vterm_obtain_state(terminal_), VTERM_ATTR_BOLD, &bold);
+  return bold.boolean != 0;
 }
 
 int EmulatedScreen::rows() const {

@@ -56,6 +56,8 @@ class EmulatedScreen {
   [[nodiscard]] int columns() const;
   // Where the cursor stands (row, column).
   [[nodiscard]] std::pair<int, int> cursorPosition() const;
+  // Whether what is written next comes out bold.
+  [[nodiscard]] bool isPenBold() const;
   [[nodiscard]] bool cursorVisible() const { return cursorVisible_; }
   [[nodiscard]] bool alternateScreen() const { return alternateScreen_; }
   [[nodiscard]] bool everUsedAlternateScreen() const { return everUsedAlternateScreen_; }

@@ -101,6 +101,7 @@ class TerminalSession {
   [[nodiscard]] bool cursorVisible() const { return screen_.cursorVisible(); }
   // Where the cursor stands, counted from 1 (row, column).
   [[nodiscard]] std::pair<int, int> cursorPosition() const { return screen_.cursorPosition(); }
+  [[nodiscard]] bool isPenBold() const { return screen_.isPenBold(); }
   [[nodiscard]] bool alternateScreen() const { return screen_.alternateScreen(); }
   [[nodiscard]] bool everUsedAlternateScreen() const { return screen_.everUsedAlternateScreen(); }
   // The window title the program set last (OSC 0 or 2), as the emulator took it in.

@@ -1,10 +1,13 @@
 // zarnovik_terminfo_sweep TYPE...: starts the real game once for each terminal type, in an 80 x 25
 // pseudo-terminal with TERM set to it, and prints one line per type, "TYPE CLASS DETAIL":
-//   played   it drew, kept running, and ended on SIGTERM with 143 and the shell's modes back;
+//   played   it drew, kept running, and ended on SIGTERM with 143, the shell's modes back and
+//            the type's own reset text (terminal_capabilities.hpp) the last bytes it wrote;
 //   refused  it ended at once with status 1, one "zarnovik: " line on stderr and not a byte
 //            on the terminal;
 //   other    anything else (a crash, a hang, modes left behind, a refusal of another shape).
-// scripts/terminfo-sweep runs it on every entry `toe -a` lists and counts the classes.
+// scripts/terminfo-sweep runs it on every entry `toe -a` lists and counts the classes. The
+// emulator reads every type's bytes as xterm's, so the screen it shows says nothing of most
+// types: the verdict rests on the status, the modes and the bytes.
 #include <termios.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <string>
 
 #include "driver/terminal_session.hpp"
+#include "terminal/terminal_capabilities.hpp"
 
 namespace zarnovik {
 namespace {
@@ -59,8 +63,8 @@ Verdict sweep(const std::string& type) {
   if (status->shellStatus() != 128 + SIGTERM) return {"other", "on SIGTERM: " + status->describe()};
   const termios modes = session.terminalModes();
   if ((modes.c_lflag & (ECHO | ICANON)) != (ECHO | ICANON)) return {"other", "modes left behind"};
-  if (!session.cursorVisible()) return {"other", "cursor left hidden"};
-  if (session.alternateScreen()) return {"other", "left on the alternate screen"};
+  if (!session.received().ends_with(TerminalCapabilities::load(type).resetText()))
+    return {"other", "the reset text is not the last thing written"};
   return {"played", std::to_string(session.bytesReceived()) + " bytes"};
 }
 

@@ -4,40 +4,43 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "console/format_integer.hpp"
+#include "console/cell.hpp"
 #include "console/frame_limiter.hpp"
 #include "console/key_queue.hpp"
 #include "console/random_source.hpp"
-#include "console/screen_buffer.hpp"
 
 namespace zarnovik {
 
+// The cell grid is known here only by name: the screens, rules and flow that draw through the
+// console are not rebuilt when the grid's header changes; the backends that present it, and the
+// tests that read it, include console/screen_buffer.hpp.
+class ScreenBuffer;
+
 class Console {
  public:
-  Console() = default;
+  Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   Console(Console&&) = delete;
   Console& operator=(Console&&) = delete;
-  virtual ~Console() = default;
+  virtual ~Console();
 
   // Called by every screen before each write. Rows 1-25, columns 1-80; others are clipped.
-  void locate(int row, int column) { screen_.locate(row, column); }
+  void locate(int row, int column);
   // Foreground 0-15 for later writes; the background is always 0.
-  void setColor(int foreground) { screen_.setColor(foreground); }
+  void setColor(int foreground);
   // The text at the cursor, then the cursor to column 1 of the next row. Never scrolls.
-  void printLine(std::string_view text) { screen_.printLine(text); }
+  void printLine(std::string_view text);
   // Called by the board renderer, a row at a time: the cells from (row, column) on, each in its
   // own colour, exactly as locate, setColor and printLine would write them cell by cell; the
   // cursor then goes to column 1 of the next row and the colour is the last cell's. Never
   // scrolls.
-  void printCells(int row, int column, std::span<const Cell> cells) {
-    screen_.printCells(row, column, cells);
-  }
+  void printCells(int row, int column, std::span<const Cell> cells);
 
   // Called once per frame by the frame loop and by the key waits. Never waits: returns "" when
   // no key is queued, one character for a character key (Esc is "\x1b"), or "\0" and a key code
@@ -62,7 +65,7 @@ class Console {
   // them, since nothing of theirs matters any more. Never blocks.
   void startNewScreen() { dropUndrawnFrames(); }
 
-  [[nodiscard]] const ScreenBuffer& screen() const { return screen_; }
+  [[nodiscard]] const ScreenBuffer& screen() const { return *screen_; }
 
  protected:
   // Shows the grid on the device. Called before every sleep and every wait for a key.
@@ -78,7 +81,7 @@ class Console {
   virtual void dropUndrawnFrames() {}
 
  private:
-  ScreenBuffer screen_;
+  std::unique_ptr<ScreenBuffer> screen_;
   KeyQueue keys_;
   FrameLimiter limiter_;
   RandomSource random_;

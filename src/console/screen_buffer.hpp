@@ -7,19 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "console/cell.hpp"
 #include "console/grid.hpp"
 #include "console/position.hpp"
 #include "console/screen_size.hpp"
 
 namespace zarnovik {
-
-inline constexpr int kStartColor = 7;
-
-struct Cell {
-  char character = ' ';
-  std::uint8_t foreground = kStartColor;
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
 
 class ScreenBuffer {
  public:

@@ -7,7 +7,7 @@
 
 #include "console/grid.hpp"
 #include "console/position.hpp"
-#include "console/screen_buffer.hpp"
+#include "console/screen_size.hpp"
 #include "core/game_state.hpp"
 
 namespace zarnovik {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/format_integer.hpp"
+#include "console/screen_buffer.hpp"
 #include "core/board.hpp"
 #include "screens/palette.hpp"
 

@@ -4,7 +4,7 @@
 // a mount that does not answer.
 #pragma once
 
-#include <signal.h>
+#include <csignal>
 
 #include <chrono>
 

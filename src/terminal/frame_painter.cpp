@@ -1,5 +1,7 @@
 #include "terminal/frame_painter.hpp"
 
+#include <algorithm>
+
 namespace zarnovik {
 
 FramePainter FramePainter::writingInto(std::string& out) const {
@@ -77,20 +79,22 @@ std::string FramePainter::composeMove(int row, int column) const {
     return best;
   }
   if (from.column == column) consider(caps_->moveToRow(row));
-  if (row > from.row && !caps_->carriageReturn.empty() && !caps_->cursorDown.empty()) {
-    // cr before cud1: cud1 may be a newline that the terminal's output modes also take back
-    // to the first column, or may not; after both the cursor is in column 1 either way.
-    // A few rows down at most: a cursor address is never longer than that.
-    constexpr int kMostRowsDown = 6;
-    if (row - from.row <= kMostRowsDown) {
-      std::string down = caps_->carriageReturn;
-      for (int r = from.row; r < row; ++r) down += caps_->cursorDown;
-      if (column == 1) {
-        consider(down);
-      } else {
-        const std::string across = horizontalMove(1, column);
-        if (!across.empty()) consider(down + across);
-      }
+  // A few rows down at most: a cursor address (at most 8 bytes on 80 x 25) is never longer.
+  constexpr int kMostRowsDown = 8;
+  if (row > from.row && row - from.row <= kMostRowsDown && !caps_->cursorDown.empty()) {
+    // cud1 keeps the column: where it is a newline, the game's output modes (ONLCR off) do
+    // not take it back to column 1. Across on the row reached, from either end of it.
+    std::string down;
+    for (int r = from.row; r < row; ++r) down += caps_->cursorDown;
+    if (!caps_->carriageReturn.empty()) {
+      const std::string fromStart = column == 1 ? std::string() : horizontalMove(1, column);
+      if (column == 1 || !fromStart.empty()) consider(caps_->carriageReturn + down + fromStart);
+    }
+    if (column == from.column) {
+      consider(down);
+    } else {
+      const std::string across = horizontalMove(from.column, column);
+      if (!across.empty()) consider(down + across);
     }
   }
   return best;
@@ -106,6 +110,14 @@ std::string FramePainter::horizontalMove(int fromColumn, int column) const {
   if (column > 1 && column < fromColumn && !caps_->carriageReturn.empty() &&
       !caps_->moveRight(column - 1).empty())
     consider(caps_->carriageReturn + caps_->moveRight(column - 1));
+  // cub1 a column at a time, where that is the shortest way back.
+  const std::size_t leftBytes =
+      caps_->cursorLeft.size() * static_cast<std::size_t>(std::max(fromColumn - column, 0));
+  if (column < fromColumn && !caps_->cursorLeft.empty() && (best.empty() || leftBytes < best.size())) {
+    std::string left;
+    for (int c = column; c < fromColumn; ++c) left += caps_->cursorLeft;
+    consider(left);
+  }
   return best;
 }
 

@@ -88,6 +88,7 @@ void readEntry(TerminalCapabilities& caps) {
   caps.eraseLineEnd = stripPadding(stringCapability("el").c_str());
   caps.carriageReturn = stripPadding(stringCapability("cr").c_str());
   caps.cursorDown = stripPadding(stringCapability("cud1").c_str());
+  caps.cursorLeft = stripPadding(stringCapability("cub1").c_str());
   caps.cursorHome = stripPadding(stringCapability("home").c_str());
   using Caps = TerminalCapabilities;
   caps.cursorAddresses = Expansions(parameterisedCapability("cup", 2), Caps::kRows * Caps::kColumns);

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/screen_buffer.hpp"
+#include "console/screen_size.hpp"
 #include "terminal/terminal_colors.hpp"
 
 namespace zarnovik {
@@ -66,6 +66,7 @@ struct TerminalCapabilities {
   std::string eraseLineEnd;          // el
   std::string carriageReturn;        // cr
   std::string cursorDown;            // cud1
+  std::string cursorLeft;            // cub1
   std::string cursorHome;            // home
 
   // For every value the 80 x 25 screen can need, rows and columns from 1.

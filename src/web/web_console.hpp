@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "console/console.hpp"
+#include "console/screen_buffer.hpp"
 
 namespace zarnovik {
 

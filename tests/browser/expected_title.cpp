@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/screen_buffer.hpp"
 #include "core/game_state.hpp"
 #include "flow/program_flow.hpp"
 #include "headless/headless_console.hpp"

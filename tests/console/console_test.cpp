@@ -6,7 +6,9 @@
 #include <set>
 #include <string>
 
+#include "console/format_integer.hpp"
 #include "console/program_end.hpp"
+#include "console/screen_buffer.hpp"
 #include "headless/headless_console.hpp"
 
 namespace zarnovik {

@@ -54,8 +54,8 @@ const KeyCase kKeyCases[] = {
     keyCase("F1", static_cast<VTermKey>(VTERM_KEY_FUNCTION(1))),
     keyCase("F5", static_cast<VTermKey>(VTERM_KEY_FUNCTION(5))),
     keyCase("F12", static_cast<VTermKey>(VTERM_KEY_FUNCTION(12))),
-    // Not Shift+F3: xterm sends it as CSI 1;2R, which is also a cursor position report and so
-    // is swallowed as a reply.
+    // Not Shift+F3: xterm sends it as "ESC [ 1 ; 2 R", a cursor position report's form, which
+    // passes no turn (terminal_layer_e2e_test.cpp).
     keyCase("ShiftF4", static_cast<VTermKey>(VTERM_KEY_FUNCTION(4)), VTERM_MOD_SHIFT),
     keyCase("CtrlUp", VTERM_KEY_UP, VTERM_MOD_CTRL),
     keyCase("Keypad5", VTERM_KEY_KP_5),

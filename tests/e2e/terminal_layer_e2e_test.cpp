@@ -69,6 +69,8 @@ const SilentInputCase kSilentInputCases[] = {
     {"DcsUpToStringTerminator", {"\x1bP1$r0m\x1b\\"}},
     // Replies to queries, as a terminal sends them late for a shell that asked before the game.
     {"Replies", {"\x1b[?62;22c\x1b[>41;354;0c\x1b[?2026;2$y\x1b[12;40R\x1b[0n\x1b[?0u\x1b[8;24;80t"}},
+    // The same form as a cursor position report: it is taken for one.
+    {"ShiftF3AsXtermSendsIt", {"\x1b[1;2R"}},
     {"SgrMouseReportSplitAfterItsCsi", {"\x1b[", "<0;10;5M"}},
     {"SgrMouseReportSplitInItsNumbers", {"\x1b[<0;1", "0;5M"}},
     {"SgrMouseReportSplitBeforeItsEnd", {"\x1b[<0;10;5", "M"}},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/program_end.hpp"
+#include "console/screen_buffer.hpp"
 #include "core/game_state.hpp"
 #include "flow/program_flow.hpp"
 #include "headless/headless_console.hpp"

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/screen_buffer.hpp"
 #include "core/game_state.hpp"
 #include "flow/program_flow.hpp"
 #include "headless/headless_console.hpp"

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/screen_buffer.hpp"
 #include "core/game_state.hpp"
 #include "headless/headless_console.hpp"
 #include "support/game_board.hpp"

@@ -1,5 +1,5 @@
 // The frame writer's exact bytes in the cases that define its cost, on every terminal kind:
-// the move it picks (none where the cursor stands, cr and cud1, rewriting a short gap), the
+// the move it picks (none where the cursor stands, cr and cud1, ^H, rewriting a short gap), the
 // colour codes it leaves out, how it blanks, the 24-row mapping and the first frame.
 #include "driver/terminal_kinds.hpp"
 #include "terminal/frame_writer.hpp"
@@ -63,6 +63,16 @@ const BytesCase kCases[] = {
      [](ScreenBuffer& f) { put(f, 6, 1, "Q", 15); },
      25,
      {"\r\nQ", "\x1b[6;1HQ", "\x1b[6;1HQ", "\r\nQ", "\r\nQ", "\r\nQ", "\r\nQ", "\r\nQ", "\r\nQ"}},
+    // cud1 keeps the column (the game's output modes have no ONLCR), and ^H steps back.
+    {"DownInTheSameColumn",
+     [](ScreenBuffer& f) { put(f, 7, 15, "Q", 15); },
+     25,
+     {"\n\nQ", "\x1b[7;15HQ", "\x1b[7;15HQ", "\n\nQ", "\n\nQ", "\n\nQ", "\n\nQ", "\n\nQ", "\n\nQ"}},
+    {"ShortStepBack",
+     [](ScreenBuffer& f) { put(f, 5, 12, "+", 15); },
+     25,
+     {"\b\b\b+", "\x1b[5;12H+", "\x1b[5;12H+", "\b\b\b+", "\b\b\b+", "\b\b\b+", "\b\b\b+", "\b\b\b+",
+      "\b\b\b+"}},
     {"SameColourNoCode",
      [](ScreenBuffer& f) { put(f, 9, 9, "Q", 15); },
      25,
@@ -117,16 +127,16 @@ std::string paintedRowByRow(const char* start) {
 
 TEST(FrameWriterBytesTest, FirstFrameResetsClearsAndPaints) {
   const std::array<std::string, kTerminalKinds.size()> expected{
-      "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\r\n\n\x1b[93mZarnovik\x1b[5;10H\x1b[97m#####",
+      "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\n\n\x1b[93mZarnovik\n\n\x1b[1C\x1b[97m#####",
       paintedRowByRow("\x1b[m\x0f\x1b[40m\x1b[H\x1b[J"),
       paintedRowByRow("\x1b[m\x0f\x1b[40m\x1b[H\x1b[J"),
-      "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\r\n\n\x1b[1m\x1b[33mZarnovik\x1b[5;10H\x1b[37m#####",
-      "\x1b[m\x0f\x1b[H\x1b[J\r\n\nZarnovik\x1b[5;10H#####",
-      "\x1b[m\x0f\x1b[40m\x1b[H\x1b[J\r\n\n\x1b[1m\x1b[33mZarnovik\x1b[5;10H\x1b[37m#####",
-      "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\r\n\n\x1b[38:2::255:255:85mZarnovik\x1b[5;10H\x1b[38:2::255:255:"
+      "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\n\n\x1b[1m\x1b[33mZarnovik\n\n\x1b[1C\x1b[37m#####",
+      "\x1b[m\x0f\x1b[H\x1b[J\n\nZarnovik\n\n\x1b[1C#####",
+      "\x1b[m\x0f\x1b[40m\x1b[H\x1b[J\n\n\x1b[1m\x1b[33mZarnovik\n\n\x1b[1C\x1b[37m#####",
+      "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\n\n\x1b[38:2::255:255:85mZarnovik\n\n\x1b[1C\x1b[38:2::255:255:"
       "255m#####",
-      "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\r\n\n\x1b[93mZarnovik\x1b[5;10H\x1b[97m#####",
-      "\x1b[0m\x0f\x1b[40m\x1b[H\x1b[2J\r\n\n\x1b[38;2;255;255;85mZarnovik\x1b[5;10H\x1b[38;2;255;255;255m###"
+      "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\n\n\x1b[93mZarnovik\n\n\x1b[1C\x1b[97m#####",
+      "\x1b[0m\x0f\x1b[40m\x1b[H\x1b[2J\n\n\x1b[38;2;255;255;85mZarnovik\n\n\x1b[1C\x1b[38;2;255;255;255m###"
       "##",
   };
   for (std::size_t k = 0; k < kTerminalKinds.size(); ++k) {

@@ -3,11 +3,12 @@
 # exe, LICENSE.txt and README.txt in one folder named after the zip, both texts with Windows
 # line ends so that Notepad shows them, and an exe that imports only KnownDLLs (a static
 # build: none of mingw's libstdc++, libgcc or winpthread DLLs) and tells its version under wine.
-# Arguments: the build's CPackConfig.cmake, the project version, the wine emulator script and
-# its prefix.
+# Then the exe from the zip runs with a winmm.dll planted beside it, which must not be loaded.
+# Arguments: the build's CPackConfig.cmake, the project version, the wine emulator script, its
+# prefix and the planted DLL.
 set -euo pipefail
 
-config=$1 version=$2 emulator=$3 prefix=$4
+config=$1 version=$2 emulator=$3 prefix=$4 planted=$5
 name=zarnovik-$version-windows-x86_64
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -70,6 +71,12 @@ done
 
 answer=$("$emulator" "$prefix" "$exe" --version 2>&1) || fail "the exe from the zip did not run: $answer"
 [ "$answer" = "zarnovik $version" ] || fail "the exe from the zip says '$answer', not 'zarnovik $version'"
+
+# Windows' own search order (wine's builtin DLLs would otherwise come first): the exe's folder
+# before the system's for every DLL that is not a KnownDLL.
+cp "$planted" "$(dirname "$exe")/winmm.dll"
+WINEDLLOVERRIDES=winmm=n,b "$emulator" "$prefix" "$exe" --version >/dev/null 2>&1 || fail "the exe did not run beside a planted winmm.dll"
+[ ! -e "$(dirname "$exe")/planted-dll-ran" ] || fail "the exe loaded a winmm.dll planted beside it"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "the zip $name.zip holds what it should"
