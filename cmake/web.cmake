@@ -3,8 +3,9 @@
 # the first throw.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# Built for speed across all its objects: at -Oz a crowded frame took 7 to 11 times the native
-# build's time, at -O2 about 2 to 3 times, for 1.7 KB more gzip (scripts/bench-web measures both).
+# Built for speed across all its objects: in Chromium a frame of play at 1630 chasers took about
+# 4 to 6 times the native build's time at -Oz and 2 to 3.5 times at -O2, for 1.7 KB more gzip
+# (scripts/bench-web measures the ratio and the size).
 add_compile_options(-O2 -flto)
 add_link_options(-O2 -flto)
 

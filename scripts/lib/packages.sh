@@ -66,7 +66,7 @@ npm_ci_when_changed() {
 # Lighthouse, pinned in its own lock file (driver/web/audit), for scripts/audit-web alone.
 ensure_audit_tools() {
   ensure_browser_tools
-  npm ci --prefix driver/web/audit --no-audit --no-fund --loglevel=error >/dev/null
+  npm_ci_when_changed driver/web/audit --no-audit --no-fund --loglevel=error
 }
 # What the Windows build needs (preset windows, scripts/test, scripts/bench-windows): mingw-w64's
 # C++ compiler (both thread models; the build takes the win32 one), GoogleTest's sources to
