@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "console/printable_text.hpp"
@@ -154,8 +155,35 @@ std::string TerminalCapabilities::enterText() const {
 }
 
 std::string TerminalCapabilities::resetText() const {
-  // Plain attributes first, so that the erase leaves the terminal's own background.
-  return resetAttributes + clearScreen + leaveAlternateScreen + showCursor;
+  // Plain attributes first, so that the erase leaves the terminal's own background. The text
+  // must fit the emergency exit's buffer whole: a blank that a crafted entry makes huge is
+  // left out rather than cutting off the modes after it.
+  constexpr std::size_t kLongestBlank = 1024;
+  std::string blank = blankText(kRows, kColumns);
+  if (blank.size() > kLongestBlank) blank.clear();
+  return resetAttributes + blank + leaveAlternateScreen + showCursor;
+}
+
+std::string TerminalCapabilities::blankText(int rows, int width) const {
+  if (!clearScreen.empty()) return clearScreen;
+  const bool erasesLines = !eraseLineEnd.empty();
+  std::string text;
+  for (int row = 1; row <= rows; ++row) {
+    // Below the addressed rows, one row down from the row above, whose column 1 the cursor is
+    // still in: el does not move it.
+    const std::string& move = row <= kRows ? moveTo(row, 1) : cursorDown;
+    if (move.empty() || (row > kRows && !erasesLines)) break;
+    text += move;
+    if (erasesLines) {
+      text += eraseLineEnd;
+    } else {
+      // Where writing the bottom-right cell scrolls the screen, that one cell stays.
+      const int spaces = row == rows && wrapsAtOnce ? width - 1 : width;
+      text.append(static_cast<std::size_t>(std::max(spaces, 0)), ' ');
+    }
+  }
+  text += cursorHome.empty() ? moveTo(1, 1) : cursorHome;
+  return text;
 }
 
 const std::string& Expansions::expand(std::size_t index, int first, int second) const {

@@ -93,6 +93,10 @@ struct TerminalCapabilities {
   // Undoes enterText whatever state the terminal is in: the game's picture erased in plain
   // attributes, the main screen back, the cursor shown.
   [[nodiscard]] std::string resetText() const;
+  // Blanks rows x width from the top left in the current pen and leaves the cursor home:
+  // clear where the type has it, otherwise each row erased to its end (el) or written over
+  // with spaces. Rows past those the cursor addresses reach are blanked only with el.
+  [[nodiscard]] std::string blankText(int rows, int width) const;
 
   // The expanded strings, rows and columns from 1; an empty string where the type lacks the
   // capability or the value is outside the screen.

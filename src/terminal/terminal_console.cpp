@@ -242,9 +242,10 @@ void TerminalConsole::Session::waitForRoom() {
   shown_ = ShownTerminal{};
 }
 
-// In plain attributes, whatever colour or bold the last frame left the terminal in.
+// In plain attributes, whatever colour or bold the last frame left the terminal in, on the
+// whole terminal blanked: the notice may follow a wider one or the game's picture.
 void TerminalConsole::Session::drawRoomNotice(const std::vector<std::string>& lines) {
-  std::string bytes = capabilities_.resetAttributes + capabilities_.clearScreen;
+  std::string bytes = capabilities_.resetAttributes + capabilities_.blankText(size_.rows, size_.columns);
   int row = 1;
   for (const std::string& line : lines) {
     bytes += capabilities_.moveTo(row++, 1);

@@ -53,7 +53,8 @@ void raiseWithDefaultAction(int signal) {
 // What the emergency exit restores; written before it is armed, only read by the handler.
 struct EmergencyExit {
   termios shellModes{};
-  std::array<char, 256> resetText{};
+  // Room for a reset that blanks every row by itself, on a type without clear.
+  std::array<char, 2048> resetText{};
   std::size_t resetLength = 0;
   int outputFd = STDOUT_FILENO;
   int outputFlags = -1;

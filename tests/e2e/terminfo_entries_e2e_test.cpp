@@ -2,8 +2,9 @@
 // with tic into a temporary directory, TERMINFO pointing there) or from the system's: each
 // either refuses with its one line, or plays with a right screen and gives the terminal back.
 // The database is input: an entry whose cursor address takes a string parameter must not
-// crash the game, one whose colours do is played without colour, and one that never answers
-// (a FIFO) holds the start for a bounded time only, or until Ctrl+C.
+// crash the game, one whose colours do is played without colour, one without clear blanks
+// the screen with what it has (the size notice, the way out), and one that never answers (a
+// FIFO) holds the start for a bounded time only, or until Ctrl+C.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -17,8 +18,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "console/size_notice.hpp"
 #include "driver/title_rows.hpp"
 #include "e2e/e2e_checks.hpp"
 #include "e2e/screen_expectations.hpp"
@@ -36,6 +39,8 @@ constexpr const char* kEntries =
     "\tsetaf=\\E[%p1%sm, use=xterm-256color,\n"
     "zk-no-clear|no clear,\n"
     "\tclear@, use=xterm-256color,\n"
+    "zk-no-clear-in-place|no clear and no alternate screen, as avatar,\n"
+    "\tclear@, smcup@, rmcup@, use=xterm-256color,\n"
     "zk-wraps-at-once|am without xenl, erasing to the default background,\n"
     "\txenl@, bce@, use=xterm-256color,\n";
 
@@ -163,6 +168,8 @@ const EntryCase kEntryCases[] = {
     {"ForegroundWithAStringParameter", "zk-setaf-string", Outcome::Plays, 25, false},
     // Drawn without clear, the board blanks what the title left cell by cell.
     {"NoClear", "zk-no-clear", Outcome::Plays},
+    // Without an alternate screen either, the way out must blank the game's picture itself.
+    {"NoClearNoAlternateScreen", "zk-no-clear-in-place", Outcome::Plays, 25, true, false, false},
     {"WrapsAtOnceOn25Rows", "zk-wraps-at-once", Outcome::Plays, 25, true, true},
     {"WrapsAtOnceOn24Rows", "zk-wraps-at-once", Outcome::Plays, 24, true, true},
     {"AnsiOn25Rows", "ansi", Outcome::Plays, 25, true, true, false},
@@ -202,6 +209,13 @@ void expectWallLook(const TerminalSession& session, const EntryCase& test) {
   }
 }
 
+bool showsNothing(const TerminalSession& session) {
+  for (int row = 1; row <= session.rows(); ++row) {
+    if (session.rowText(row).find_first_not_of(' ') != std::string::npos) return false;
+  }
+  return true;
+}
+
 void expectPlay(TerminalSession& session, const EntryCase& test) {
   const std::vector<std::string> title = expectedTitleRows();
   ASSERT_TRUE(session.waitUntil([&] { return showsTitleRows(session, title); })) << session.screenDump();
@@ -222,6 +236,8 @@ void expectPlay(TerminalSession& session, const EntryCase& test) {
     EXPECT_NE(modes.c_lflag & ECHO, 0U) << "echo is off";
     EXPECT_NE(modes.c_lflag & ICANON, 0U) << "line mode is off";
     EXPECT_TRUE(session.cursorVisible()) << "the cursor stays hidden";
+    // Played on the shell's own screen, the game must not leave its picture there.
+    EXPECT_TRUE(showsNothing(session)) << "the game's picture stays\n" << session.screenDump();
   }
   if (test.wrapsAtOnce) {
     EXPECT_EQ(bottomRightWrites(session.received(), test.rows, session.columns()), 0)
@@ -264,6 +280,52 @@ TEST_P(TerminfoEntryE2eTest, RefusesWithOneLineOrPlaysRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, TerminfoEntryE2eTest, testing::ValuesIn(kEntryCases), CaseName());
+
+// The size notice on a type without clear: each notice stands alone, with nothing left of the
+// title nor of a wider notice before it.
+TEST_F(TerminfoEntryE2eTest, SizeNoticeWithoutClearStandsAlone) {
+  ASSERT_TRUE(directory_->isCompiled()) << "tic could not compile the test's entries";
+  TerminalSetup setup;
+  setup.term = "zk-no-clear";
+  setup.environment = {{"TERMINFO", directory_->path()}};
+  TerminalSession session(setup);
+  const std::vector<std::string> title = expectedTitleRows();
+  ASSERT_TRUE(session.waitUntil([&] { return showsTitleRows(session, title); })) << session.screenDump();
+  // Shorter, then wider than the game, then narrower again.
+  for (const auto& [rows, columns] : {std::pair{20, 79}, std::pair{22, 120}, std::pair{23, 60}}) {
+    session.resize(rows, columns);
+    const std::vector<std::string> notice = sizeNoticeLines(columns, rows, 80, 24, "terminal");
+    const auto showsOnlyTheNotice = [&] {
+      for (int row = 1; row <= rows; ++row) {
+        std::string text = session.rowText(row);
+        text.erase(text.find_last_not_of(' ') + 1);
+        const std::size_t line = static_cast<std::size_t>(row - 1);
+        if (text != (line < notice.size() ? notice[line] : std::string())) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(session.waitUntil(showsOnlyTheNotice)) << "at " << columns << " x " << rows << ":\n"
+                                                       << session.screenDump();
+  }
+}
+
+// A crash takes the emergency way out, whose reset text must hold the whole blank as well.
+TEST_F(TerminfoEntryE2eTest, CrashWithoutClearOrAlternateScreenLeavesNoPicture) {
+  ASSERT_TRUE(directory_->isCompiled()) << "tic could not compile the test's entries";
+  TerminalSetup setup;
+  setup.term = "zk-no-clear-in-place";
+  setup.environment = {{"TERMINFO", directory_->path()}};
+  setup.program = "/bin/sh";
+  setup.arguments = {"-c", "ulimit -c 0; exec \"$0\"", gameBinaryPath()};
+  TerminalSession session(setup);
+  ASSERT_TRUE(startPlaying(session)) << session.screenDump();
+  session.sendSignal(SIGSEGV);
+  const std::optional<ExitStatus> status = session.waitForExit();
+  ASSERT_TRUE(status.has_value()) << session.screenDump();
+  EXPECT_EQ(status->code, SIGSEGV) << status->describe();
+  EXPECT_TRUE(showsNothing(session)) << "the game's picture stays\n" << session.screenDump();
+  EXPECT_TRUE(session.cursorVisible()) << "the cursor stays hidden";
+}
 
 // Ctrl+C while the lookup waits ends the program as Ctrl+C does anywhere, not as a refusal.
 TEST_F(TerminfoEntryE2eTest, CtrlCWhileTheLookupWaitsEndsWithItsStatus) {

@@ -68,6 +68,42 @@ TEST(TerminalCapabilitiesTest, ExpandsTheStringsAsTheTypeSpellsThem) {
   EXPECT_EQ(direct.foregrounds[9], "\x1b[38:2::85:85:255m") << "light blue, not RGB(0,0,9)";
 }
 
+std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
+
+// avatar has no clear: each row is addressed and erased to its end (el), rows past the
+// addressed 25 are reached one down from the last, and without el spaces do it, all but the
+// bottom-right cell, whose writing scrolls a terminal that wraps at once.
+TEST(TerminalCapabilitiesTest, BlanksWithWhatATypeWithoutClearHas) {
+  TerminalCapabilities avatar = TerminalCapabilities::load("avatar");
+  ASSERT_TRUE(avatar.clearScreen.empty());
+  ASSERT_TRUE(avatar.wrapsAtOnce);
+  const std::string blank = avatar.blankText(27, 100);
+  EXPECT_EQ(blank.rfind(avatar.moveTo(1, 1) + avatar.eraseLineEnd, 0), 0U) << "not from the top left";
+  EXPECT_EQ(countOf(blank, avatar.eraseLineEnd), 27U);
+  EXPECT_NE(blank.find(avatar.moveTo(25, 1) + avatar.eraseLineEnd + avatar.cursorDown + avatar.eraseLineEnd +
+                       avatar.cursorDown + avatar.eraseLineEnd),
+            std::string::npos);
+  EXPECT_EQ(blank.substr(blank.size() - avatar.moveTo(1, 1).size()), avatar.moveTo(1, 1)) << "not left home";
+  // The way out blanks the picture too, with the modes after it.
+  const std::string reset = avatar.resetText();
+  EXPECT_EQ(reset, avatar.resetAttributes + avatar.blankText(25, 80) + avatar.showCursor);
+
+  avatar.eraseLineEnd.clear();
+  EXPECT_EQ(countOf(avatar.blankText(25, 80), " "), 25U * 80U - 1U);
+  EXPECT_EQ(countOf(avatar.blankText(30, 80), " "), 25U * 80U) << "only the addressed rows, each whole";
+  avatar.wrapsAtOnce = false;
+  EXPECT_EQ(countOf(avatar.blankText(25, 80), " "), 25U * 80U);
+
+  // A blank that would not fit the emergency exit's buffer is left out, never the modes.
+  avatar.cursorAddresses = Expansions("\x1b[%p1%d;%p2%dH" + std::string(200, 'x'), 25 * 80);
+  EXPECT_EQ(avatar.resetText(), avatar.resetAttributes + avatar.showCursor);
+}
+
 // A name longer than a line can hold is cut after about 40 bytes, at a character's start.
 TEST(TerminalCapabilitiesTest, NamesOnlyTheStartOfALongType) {
   std::string accents = "a";
