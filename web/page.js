@@ -619,9 +619,13 @@
     }
   }
 
-  // web/start.js loads zarnovik.js; without either there is no game, and the notice says so.
+  // web/start.js loads zarnovik.js; without either, or without web/spoken_screen.js, there is
+  // no game, and the notice says so.
   if (!self.zarnovikScript) {
     showStartFailure({ file: "start.js" });
+  } else if (!spoken) {
+    // Without its words the game would be silent to a screen reader: it does not start.
+    showStartFailure({ file: "spoken_screen.js" });
   } else {
     self.zarnovikScript.then(() => {
       if (typeof createZarnovik === "function") {

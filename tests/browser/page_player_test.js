@@ -565,7 +565,7 @@ describe("the end of a run", () => {
 });
 
 describe("loading", () => {
-  for (const file of ["page.js", "start.js", "zarnovik.js", "zarnovik.wasm"]) {
+  for (const file of ["page.js", "start.js", "spoken_screen.js", "zarnovik.js", "zarnovik.wasm"]) {
     it(`says in the notice that ${file} did not load`, async () => {
       const page = await newGamePage({
         prepare: (opening) => opening.route(`**/${file}`, (route) => route.fulfill({ status: 404, body: "" })),
