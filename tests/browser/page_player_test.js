@@ -393,8 +393,11 @@ describe("a screen reader", () => {
 const newListenedPage = () =>
   newGamePage({ prepare: (opening) => opening.addInitScript(listenToLiveRegions) });
 
+// Attached once the document is parsed and before the deferred page.js runs: with the module's
+// script preloaded, the title can be drawn, and said, before DOMContentLoaded.
 function listenToLiveRegions() {
-  document.addEventListener("DOMContentLoaded", () => {
+  document.addEventListener("readystatechange", () => {
+    if (document.readyState !== "interactive") return;
     window.heard = [];
     for (const region of document.querySelectorAll("[aria-live], [role=status], [role=alert]")) {
       new MutationObserver(() => window.heard.push({ region: region.id, text: region.textContent, at: performance.now() })).observe(region, {
