@@ -1,5 +1,6 @@
-// zarnovik_terminfo_sweep TYPE...: starts the real game once for each terminal type, in an 80 x 25
-// pseudo-terminal with TERM set to it, and prints one line per type, "TYPE CLASS DETAIL":
+// zarnovik_terminfo_sweep TYPE...: starts the real game (or the build ZARNOVIK_SWEEP_GAME names)
+// once for each terminal type, in an 80 x 25 pseudo-terminal with TERM set to it, and prints one
+// line per type, "TYPE CLASS DETAIL":
 //   played   it drew, kept running, and ended on SIGTERM with 143, the shell's modes back and
 //            the type's own reset text (terminal_capabilities.hpp) the last bytes it wrote;
 //   refused  it ended at once with status 1, one "zarnovik: " line on stderr and not a byte
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -49,6 +51,8 @@ Verdict judgeEnd(const TerminalSession& session, const ExitStatus& status) {
 
 Verdict sweep(const std::string& type) {
   TerminalSetup setup;
+  // Another build of the game, to sweep it beside this one.
+  if (const char* game = std::getenv("ZARNOVIK_SWEEP_GAME")) setup.program = game;
   setup.term = type;
   setup.errors = Stream::Pipe;
   TerminalSession session(setup);

@@ -33,6 +33,9 @@ using driver::TerminalSetup;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr int kTitleRuns = 9;
+// No worse than the exe that imported winmm statically, measured here under wine 8.0.
+constexpr double kTitleTargetMs = 218.0;
+constexpr double kIdleTargetPercent = 0.63;
 constexpr int kHoldRuns = 5;
 constexpr auto kIdleTime = std::chrono::seconds(10);
 // The callout is first shown at the start of the frame after the level's end, and the loop
@@ -184,7 +187,7 @@ int main() {
   const double terminalMs = median(terminalTitle);
   printRow("start to title shown whole, median of " + std::to_string(kTitleRuns),
            formatNumber(windowsMs, " ms"), formatNumber(terminalMs, " ms"), ratio(windowsMs, terminalMs),
-           "<= 300 ms", verdict(windowsMs >= 0.0 && windowsMs <= 300.0));
+           "<= 218 ms", verdict(windowsMs >= 0.0 && windowsMs <= kTitleTargetMs));
   printRow("  slowest of the runs", formatNumber(percentile(windowsTitle, 100), " ms"),
            formatNumber(percentile(terminalTitle, 100), " ms"), "", "", "");
 
@@ -199,8 +202,8 @@ int main() {
   const IdleFigures terminalIdle = measureIdle(terminal, "");
   printRow("idle CPU at the title, the game's process", formatNumber(windowsIdle.gamePercent, " %", 2),
            formatNumber(terminalIdle.gamePercent, " %", 2),
-           ratio(windowsIdle.gamePercent, terminalIdle.gamePercent), "< 2 % of a core",
-           verdict(windowsIdle.gamePercent >= 0.0 && windowsIdle.gamePercent < 2.0));
+           ratio(windowsIdle.gamePercent, terminalIdle.gamePercent), "<= 0.63 % of a core",
+           verdict(windowsIdle.gamePercent >= 0.0 && windowsIdle.gamePercent <= kIdleTargetPercent));
   printRow("  with wine's console host, server and services",
            formatNumber(windowsIdle.prefixPercent, " %", 2), "", "", "", "");
   return 0;

@@ -223,27 +223,36 @@
   // Where the keypad goes in a window of viewWidth x viewHeight CSS pixels, how large its
   // keys are, and the screen's cell width in device pixels that leaves: the keypad beside the
   // screen in a window wider than tall, else below it, all within the window; or, boardFirst,
-  // the screen as large as the window and all the rest below it.
+  // the screen as large as the window, the keypad beside it if there is room left, and the
+  // rest below it.
   function planPage(viewWidth, viewHeight, ratio, { noteHeight = 0, boardFirst = false } = {}) {
-    const besideScreen = viewWidth > viewHeight && !boardFirst;
-    const keyHeight = besideScreen
-      ? clamp(
-          Math.floor((viewHeight - 2 * MARGIN - (KEY_ROWS - 1) * KEY_GAP - HELP_SUMMARY_HEIGHT) / KEY_ROWS),
-          SMALLEST_KEY,
-          LARGEST_KEY,
-        )
-      : TOUCH_KEY + 8;
-    const controlsWidth = besideScreen
-      ? 3 * Math.max(keyHeight, TOUCH_KEY + 8) + 2 * KEY_GAP
-      : Math.min(viewWidth - 2 * MARGIN, 3 * 120 + 2 * KEY_GAP);
-    const controlsHeight = KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT + noteHeight;
-    const below = boardFirst ? 0 : NOTICE_HEIGHT + (besideScreen ? 0 : GAP + controlsHeight);
-    const spaceWidth = viewWidth - 2 * MARGIN - (besideScreen ? GAP + controlsWidth : 0);
-    const spaceHeight = viewHeight - 2 * MARGIN - below;
-    const widthFromSpace = Math.floor((spaceWidth * ratio) / COLUMNS);
-    const widthFromHeight = Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH));
-    const width = Math.max(2, Math.min(widthFromSpace, widthFromHeight));
-    return { besideScreen, keyHeight, controlsWidth, controlsHeight, width };
+    const keypadFor = (beside) => {
+      const keyHeight = beside
+        ? clamp(
+            Math.floor((viewHeight - 2 * MARGIN - (KEY_ROWS - 1) * KEY_GAP - HELP_SUMMARY_HEIGHT) / KEY_ROWS),
+            SMALLEST_KEY,
+            LARGEST_KEY,
+          )
+        : TOUCH_KEY + 8;
+      const controlsWidth = beside
+        ? 3 * Math.max(keyHeight, TOUCH_KEY + 8) + 2 * KEY_GAP
+        : Math.min(viewWidth - 2 * MARGIN, 3 * 120 + 2 * KEY_GAP);
+      const controlsHeight = KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT + noteHeight;
+      return { besideScreen: beside, keyHeight, controlsWidth, controlsHeight };
+    };
+    const widthIn = (spaceWidth, spaceHeight) =>
+      Math.max(2, Math.min(Math.floor((spaceWidth * ratio) / COLUMNS), Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH))));
+    if (boardFirst) {
+      const width = widthIn(viewWidth - 2 * MARGIN, viewHeight - 2 * MARGIN);
+      const beside = keypadFor(true);
+      const hasRoomBeside = viewWidth - 2 * MARGIN - GAP - beside.controlsWidth >= (width * COLUMNS) / ratio;
+      return { ...(hasRoomBeside ? beside : keypadFor(false)), width };
+    }
+    const keypad = keypadFor(viewWidth > viewHeight);
+    const width = keypad.besideScreen
+      ? widthIn(viewWidth - 2 * MARGIN - GAP - keypad.controlsWidth, viewHeight - 2 * MARGIN - NOTICE_HEIGHT)
+      : widthIn(viewWidth - 2 * MARGIN, viewHeight - 2 * MARGIN - NOTICE_HEIGHT - GAP - keypad.controlsHeight);
+    return { ...keypad, width };
   }
 
   // Lays the page out for the window, and again should that have taken away a scroll bar

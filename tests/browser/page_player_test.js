@@ -318,6 +318,32 @@ describe("the keypad", () => {
     await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
     assert.deepEqual(await taken(), ["8", "7", "9", "4", "6", "1", "2", "3", "5", "*", "+", "0", "\x1b"]);
   });
+
+  // A board that 0 clears by waiting, its 10 wrecks paying the full stock of safe teleports.
+  const STOCKED_SEED = 213;
+  const stockOf = (screen) => Number(screen.text[22].match(/Safe Teleports = *(\d+)/)[1]);
+
+  it("waits out a level on 0, then + lands safely for one of the stock and * teleports for none", async () => {
+    const page = await newGamePage({ prepare: (opening) => opening.addInitScript(fixSeedAndRecordKeys, STOCKED_SEED) });
+    await startGame(page);
+    const press = (key) => page.click(`#keypad button[data-key='${key}']`);
+    await press("0");
+    await waitForScreen(page, (screen) => screen.text.join("").includes("Yahoo!"), 30000);
+    let screen = await waitForScreen(page, (shown) => showsBoard(shown) && !shown.text.join("").includes("Yahoo!"), 5000);
+    assert.equal(stockOf(screen), 10, `seed ${STOCKED_SEED} clears level 1 waiting: ${screen.text[22]}`);
+    const before = screen;
+    await press("+");
+    screen = await waitForScreen(page, (shown) => stockOf(shown) === 9);
+    const landed = findPlayer(screen);
+    assert.ok(!samePlace(landed, findPlayer(before)), "+ moved the Q");
+    // Wrecks stay where they are; a chaser on the landing cell would have caught the Q.
+    assert.notEqual(before.text[landed.row][landed.column], "@", "+ landed on no wreck");
+    assert.ok(!screen.text.join("").includes("AIEEEEEE"), "+ landed on no chaser");
+    await press("*");
+    screen = await waitForScreen(page, (shown) => !samePlace(findPieces(shown, "Q")[0], landed));
+    assert.equal(stockOf(screen), 9, "* costs no safe teleport");
+    assert.deepEqual(await page.evaluate(() => window.takenKeys.slice(1)), ["0", "+", "*"]);
+  });
 });
 
 describe("frames", () => {
@@ -393,21 +419,19 @@ describe("a screen reader", () => {
 const newListenedPage = () =>
   newGamePage({ prepare: (opening) => opening.addInitScript(listenToLiveRegions) });
 
-// Attached once the document is parsed and before the deferred page.js runs: with the module's
-// script preloaded, the title can be drawn, and said, before DOMContentLoaded.
 function listenToLiveRegions() {
-  document.addEventListener("readystatechange", () => {
-    if (document.readyState !== "interactive") return;
-    window.heard = [];
-    for (const region of document.querySelectorAll("[aria-live], [role=status], [role=alert]")) {
-      new MutationObserver(() => window.heard.push({ region: region.id, text: region.textContent, at: performance.now() })).observe(region, {
-        childList: true,
-        characterData: true,
-        subtree: true,
-      });
+  // From before the document is parsed: the title may be said before it has been.
+  window.heard = [];
+  const regionOf = (node) => {
+    const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+    return element && element.closest("[aria-live], [role=status], [role=alert]");
+  };
+  new MutationObserver((records) => {
+    for (const region of new Set(records.map((record) => regionOf(record.target)).filter(Boolean))) {
+      window.heard.push({ region: region.id, text: region.textContent, at: performance.now() });
     }
-    document.addEventListener("keydown", () => (window.keyAt = performance.now()), true);
-  });
+  }).observe(document, { childList: true, characterData: true, subtree: true });
+  document.addEventListener("keydown", () => (window.keyAt = performance.now()), true);
 }
 
 const heardSince = (page, count) => page.evaluate((from) => window.heard.slice(from), count);

@@ -161,9 +161,8 @@ const EntryCase kEntryCases[] = {
     {"CursorAddressWithStringParameters", "zk-cup-string", Outcome::Refuses, 25, true, false, true,
      "cannot move the cursor"},
     {"ForegroundWithAStringParameter", "zk-setaf-string", Outcome::Plays, 25, false},
-    // Drawn without clear, the board must blank what the title left; until it does, only the
-    // start and the way out are held to.
-    {"NoClear", "zk-no-clear", Outcome::Runs},
+    // Drawn without clear, the board blanks what the title left cell by cell.
+    {"NoClear", "zk-no-clear", Outcome::Plays},
     {"WrapsAtOnceOn25Rows", "zk-wraps-at-once", Outcome::Plays, 25, true, true},
     {"WrapsAtOnceOn24Rows", "zk-wraps-at-once", Outcome::Plays, 24, true, true},
     {"AnsiOn25Rows", "ansi", Outcome::Plays, 25, true, true, false},

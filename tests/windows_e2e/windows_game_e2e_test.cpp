@@ -34,8 +34,17 @@ bool showsPlay(const TerminalSession& session) {
          session.rowText(23).substr(2, 9) == " Energy =" && driver::findPlayer(session).has_value();
 }
 
+// wine's console puts the terminal into raw mode only once the game first waits for input, which
+// may come after its first frame: a key typed before that is echoed by the terminal (Esc as
+// "^["), and an echo after the last row's last cell scrolls the whole screen up a row.
+void waitForRawTerminal(TerminalSession& session) {
+  ASSERT_TRUE(session.waitUntil([&] { return (session.terminalModes().c_lflag & ECHO) == 0; }))
+      << "the terminal still echoes";
+}
+
 void startGame(TerminalSession& session) {
   ASSERT_TRUE(session.waitForText(8, 35, "Hit Any Key", kWinePatience)) << session.screenDump();
+  waitForRawTerminal(session);
   session.sendBytes("g");
   ASSERT_TRUE(session.waitUntil([&] { return showsPlay(session); })) << session.screenDump();
 }
@@ -138,6 +147,7 @@ TEST(WindowsGameE2eTest, PlaysIn80x24WithThePromptOnTheLastRow) {
   TerminalSession session(setup);
   ASSERT_TRUE(session.waitUntil([&] { return driver::showsTitleRows(session, expected); }, kWinePatience))
       << session.screenDump();
+  waitForRawTerminal(session);
   session.sendBytes("\x1b");
   ASSERT_TRUE(session.waitUntil([&] { return showsEndPromptOn(session, 24); })) << session.screenDump();
   session.sendBytes("y");
