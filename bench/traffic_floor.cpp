@@ -196,6 +196,9 @@ std::size_t measureFloor(const ShownScreen& before, const ShownScreen& after,
                    : std::optional<Position>(Position{row, column});
     }
   }
+  // A cursor that cannot be hidden is moved out of the way after every frame that changed.
+  if (bytes > 0 && caps.hideCursor.empty())
+    bytes += moveBytes(cursor, std::min(after.rows, kScreenRows), kScreenColumns, caps);
   return bytes;
 }
 

@@ -5,7 +5,8 @@
 // rep, which emulators draw wrongly), a foreground change at each switch of colour among the
 // changed glyphs (on 8 colours, bold's end costs the reset, the black background and the pen
 // again), each blank as one byte (or an erase where the type erases to black and that is
-// shorter). Counted from the emulator's screen before and after
+// shorter), and where the type cannot hide the cursor (no civis) the move that parks it in the
+// last cell of the prompt's row. Counted from the emulator's screen before and after
 // the frame, so that it holds the game's output to what a player could see change. A blank
 // shows only the background, so blanks count as equal whatever colour they were written in.
 #pragma once

@@ -43,7 +43,7 @@ int promptRow(const TerminalSession& session) {
 }
 
 bool frameArrived(const TerminalSession& session) {
-  return session.cursorPosition() == std::pair{promptRow(session), kScreenColumns};
+  return session.bytesReceived() > 0 && session.hasSettled();
 }
 
 bool showsTitle(const TerminalSession& session) {

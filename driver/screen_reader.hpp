@@ -25,8 +25,8 @@ struct Piece {
 // terminal of 24 rows.
 int promptRow(const TerminalSession& session);
 
-// Between frames the game rests the cursor in the last cell of the prompt's row, the one cell
-// it never writes: a frame has arrived whole.
+// The game writes each frame in one write: once its output has settled (see
+// TerminalSession::hasSettled), the screen shows a whole frame.
 bool frameArrived(const TerminalSession& session);
 
 // Each screen, arrived whole.

@@ -238,6 +238,7 @@ void TerminalSession::readTerminal() {
       received_.append(buffer.data(), length);
       chunks_.push_back({Clock::now(), received_.size()});
       screen_.write(std::string_view(buffer.data(), length));
+      sequence_.take(std::string_view(buffer.data(), length));
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
@@ -428,6 +429,12 @@ void TerminalSession::writeAsTheShell(std::string_view bytes) {
 
 bool TerminalSession::isTerminalNonBlocking() const {
   return (fcntl(slaveFd_, F_GETFL) & O_NONBLOCK) != 0;
+}
+
+bool TerminalSession::hasSettled() const {
+  if (Clock::now() - lastChunkAt() < kSettleTime || sequence_.isInsideSequence()) return false;
+  int waiting = 0;
+  return masterFd_ < 0 || ioctl(masterFd_, FIONREAD, &waiting) != 0 || waiting == 0;
 }
 
 Clock::time_point TerminalSession::lastChunkAt() const {

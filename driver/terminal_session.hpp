@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "driver/emulated_screen.hpp"
+#include "driver/sequence_tracker.hpp"
 
 namespace zarnovik::driver {
 
@@ -30,6 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 // Long enough for a loaded two-core machine; every wait ends as soon as its condition holds.
 inline constexpr std::chrono::milliseconds kPatience = 10s;
+// How long the output must have been still before the screen is taken for a whole write:
+// well above the gaps inside one write on a loaded machine, well below a frame's period.
+inline constexpr std::chrono::milliseconds kSettleTime = 25ms;
 
 // The game binary this driver was built against.
 const std::string& gameBinaryPath();
@@ -109,6 +113,13 @@ class TerminalSession {
   // The emulator, for whoever reads the screen as the other users of EmulatedScreen do.
   [[nodiscard]] const EmulatedScreen& screen() const { return screen_; }
 
+  // Whether the screen shows a whole write of the program's: nothing has arrived for
+  // kSettleTime, nothing waits unread in the pseudo-terminal (as behind a slow link), the
+  // output does not end inside a control sequence or a character. Nothing here asks the
+  // program. (Whether the program is on a CPU says nothing: on a loaded machine it is, every
+  // tick of its frame clock, for as long as it waits for one.)
+  [[nodiscard]] bool hasSettled() const;
+
   // Takes in what the program wrote so far, without waiting.
   void pump();
   // Takes in the program's output until the condition holds; false when time ran out first.
@@ -176,6 +187,7 @@ class TerminalSession {
   void waitForActivity(std::chrono::milliseconds timeout);
 
   EmulatedScreen screen_;
+  SequenceTracker sequence_;
   int masterFd_ = -1;
   int slaveFd_ = -1;  // kept open: the modes and the input queue stay readable after the exit
   int reportFd_ = -1;

@@ -255,6 +255,15 @@ std::size_t clearedPaintFloor(const FrameRows& rows, const TerminalCapabilities&
   return bytes;
 }
 
+// Where the cursor cannot be hidden (vt100) it rests after each frame in the one cell the game
+// never writes, the last of the prompt's row, out of the player's way. Where civis hides it,
+// it stays where the frame's last byte left it: a move would buy nothing.
+void parkVisibleCursor(FramePainter& painter, const FrameRows& rows, const TerminalCapabilities& caps) {
+  constexpr auto kPromptIndex = static_cast<std::size_t>(kScreenRows - 1);
+  if (!caps.hideCursor.empty() || rows.terminalRow[kPromptIndex] == kNoRow) return;
+  painter.moveTo(rows.terminalRow[kPromptIndex], kScreenColumns, rowCells(rows, kScreenRows));
+}
+
 // One way of painting the frame: its bytes and what the terminal shows after them.
 struct Painting {
   std::string bytes;
@@ -282,6 +291,7 @@ Painting paint(const ShownTerminal& from, const FrameRows& rows, int terminalRow
     fillCells(painting.shown, clears && clearsToBlack ? ' ' : ShownTerminal::kUnknownCharacter);
   }
   for (const Pass pass : passes) paintChanges(painter, painting.shown, rows, order, pass);
+  parkVisibleCursor(painter, rows, caps);
   painting.shown.isKnown = true;
   painting.shown.terminalRows = terminalRows;
   painting.shown.cursor = painter.cursor();

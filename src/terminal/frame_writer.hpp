@@ -1,7 +1,8 @@
 // The terminal console's output step: from what the terminal shows and the next frame, the
 // bytes that turn one into the other, in the terminal's own terminfo strings and as few of
 // them as it can find. A pure function: it writes nothing itself, and the console sends the
-// bytes. The terminal's cursor stays hidden and is left wherever the last byte leaves it.
+// bytes. Where civis hides the cursor it is left wherever the last byte leaves it; where the
+// cursor cannot be hidden, each frame ends by moving it to the last cell of the prompt's row.
 // It decides what to paint and in which order; frame_painter.hpp writes it.
 //
 // For the console:

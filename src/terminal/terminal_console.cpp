@@ -103,7 +103,6 @@ class TerminalConsole::Session final : private RoomWaitHook {
   DeviceSize readRoomSize() override { return size_; }
   void drawRoomNotice(const std::vector<std::string>& lines) override;
   void pollRoomKeys(std::chrono::milliseconds wait, std::vector<std::string>& keys) override;
-  void parkCursor(std::string& bytes);
 
   // Declared first, so the handlers are there before the terminal is taken over and are put
   // back only after it has been given back.
@@ -169,18 +168,7 @@ void TerminalConsole::Session::present(const ScreenBuffer& screen) {
   std::string bytes = writeFrame(shown_, screen, size_.rows, capabilities_, order_);
   order_ = FrameOrder::TopDown;
   if (bytes.empty()) return;
-  parkCursor(bytes);
   output_.send(bytes);
-}
-
-// Between frames the cursor rests in the one cell the game never writes, the last of the end
-// prompt's row: out of the way where it cannot be hidden (vt100), and a mark that a frame
-// has arrived whole.
-void TerminalConsole::Session::parkCursor(std::string& bytes) {
-  const Position park{std::min(size_.rows, kScreenRows), kScreenColumns};
-  if (shown_.cursor == park) return;
-  bytes += capabilities_.moveTo(park.row, park.column);
-  shown_.cursor = park;
 }
 
 void TerminalConsole::Session::gather(KeyQueue& keys) {

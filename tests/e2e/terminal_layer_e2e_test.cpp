@@ -262,5 +262,48 @@ TEST(TwentyFourRowsE2eTest, PlaysWithTheEndPromptOnTheLastRow) {
   expectTerminalGivenBack(session);
 }
 
+struct CursorRestCase {
+  const char* name;
+  const char* term;
+  int rows;
+  bool parks;  // false where civis hides the cursor
+};
+
+const CursorRestCase kCursorRestCases[] = {
+    {"HiddenOnXterm256", "xterm-256color", 25, false},
+    {"HiddenOnLinux", "linux", 25, false},
+    {"ParkedOnVt100", "vt100", 25, true},
+    {"ParkedOnVt100On24Rows", "vt100", 24, true},
+};
+
+class CursorRestE2eTest : public testing::TestWithParam<CursorRestCase> {};
+
+// After the title, the board and a move, a cursor that shows stands in the last cell of the
+// prompt's row, out of the player's way; a hidden one is left where the frame ended.
+TEST_P(CursorRestE2eTest, ParksOnlyACursorThatShows) {
+  const CursorRestCase& rest = GetParam();
+  TerminalSetup setup;
+  setup.rows = rest.rows;
+  setup.term = rest.term;
+  TerminalSession session(setup);
+  const std::pair<int, int> park{promptRow(session), kScreenColumns};
+  const auto expectRest = [&](const char* frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(session.cursorVisible(), rest.parks);
+    EXPECT_EQ(session.cursorPosition() == park, rest.parks) << session.screenDump();
+  };
+  ASSERT_TRUE(session.waitUntil([&] { return showsTitle(session); })) << session.screenDump();
+  expectRest("title");
+  session.sendBytes("x");
+  ASSERT_TRUE(session.waitUntil([&] { return showsBoard(session) && findPlayer(session); }))
+      << session.screenDump();
+  expectRest("board");
+  ASSERT_TRUE(sendKeyAndWaitForFrame(session, "5")) << session.screenDump();
+  expectRest("a turn");
+  expectEndsOnEscAndAKey(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CursorRestE2eTest, testing::ValuesIn(kCursorRestCases), CaseName());
+
 }  // namespace
 }  // namespace zarnovik::e2e
