@@ -261,19 +261,29 @@
   function fitPage() {
     const root = document.documentElement;
     const [width, height] = [root.clientWidth, root.clientHeight];
-    layOutPage();
-    if (root.clientWidth !== width || root.clientHeight !== height) layOutPage();
+    layOutPage(width, height);
+    if (root.clientWidth !== width || root.clientHeight !== height) layOutPage(root.clientWidth, root.clientHeight);
   }
 
-  function layOutPage() {
+  // The root's client size is the page's own width and height without scroll bars, but asking
+  // for it before anything was laid out lays out the whole page on the way to the title. The
+  // first fit takes the window's size instead, which needs no layout and has no scroll bar in
+  // it, and fitPage follows once the title is drawn. On a phone the window's size is not yet
+  // the viewport's before the first layout, nor is the note to turn it measured without one:
+  // there the first fit is fitPage.
+  function fitFirstPage() {
+    if (hasTouchScreen) {
+      fitPage();
+    } else {
+      layOutPage(window.innerWidth, window.innerHeight, { laidOut: false });
+    }
+  }
+
+  function layOutPage(viewWidth, viewHeight, { laidOut = true } = {}) {
     fittedRatio = window.devicePixelRatio;
     const ratio = fittedRatio || 1;
     const step = placementStep(ratio);
     const snap = (cssPixels) => Math.round(cssPixels / step) * step;
-    // The page's own width and height, without scroll bars. (innerWidth and innerHeight need
-    // no layout, but on a phone they are not yet the viewport's before the first layout.)
-    const viewWidth = document.documentElement.clientWidth;
-    const viewHeight = document.documentElement.clientHeight;
     // Zoomed in without a touch screen, the keypad and the notice would grow into the room
     // the screen had at 100 %: they go below the screen instead, which then has the window to
     // itself (as a screen of that many pixels at 100 % would give it), and the page scrolls to
@@ -286,7 +296,7 @@
     controls.style.width = `${plan.controlsWidth}px`;
     // The note to turn the phone, shown only upright on a touch screen (index.html), in the
     // keypad's width.
-    if (turnNote.offsetHeight) plan = planPage(viewWidth, viewHeight, ratio, { noteHeight: turnNote.offsetHeight + KEY_GAP });
+    if (laidOut && turnNote.offsetHeight) plan = planPage(viewWidth, viewHeight, ratio, { noteHeight: turnNote.offsetHeight + KEY_GAP });
     const { besideScreen, controlsWidth, controlsHeight, width } = plan;
     // The screen's size in CSS pixels, for placing what is around it: rounded up to the
     // layout's 1/64 px, so that nothing is placed over its last device pixel.
@@ -466,8 +476,10 @@
         }
         // The run's first screen, the title, is on the canvas: scripts/bench-web times it.
         if (!thisRun.drawn) performance.mark("zarnovik:first-frame");
-        // Focusing lays the page out once more, which is better paid after the title is drawn.
+        // The page's fit in its laid-out size, and focusing, lay the page out: better paid after
+        // the title is drawn.
         if (!thisRun.drawn && run === firstRun) {
+          fitPage();
           canvas.focus({ preventScroll: true, focusVisible: !isTouchScreen });
           openHelpWhereItFits();
         }
@@ -606,7 +618,7 @@
   }
 
   window.addEventListener("resize", () => fitPage());
-  fitPage();
+  fitFirstPage();
 
   // Why the game cannot start, in the notice: a file of the game that did not load, named in
   // index.html's sentence (start.js says it too), or any other fault.
