@@ -36,15 +36,25 @@ Cell shownForm(Cell cell) {
   return cell;
 }
 
+// The last column painted on a terminal row: where writing the last cell of the bottom row
+// would scroll the screen, that cell is left alone.
+int lastPaintedColumn(int terminalRow, int terminalRows, const TerminalCapabilities& caps) {
+  return caps.wrapsAtOnce && terminalRow == terminalRows ? kScreenColumns - 1 : kScreenColumns;
+}
+
+// Whether erasing leaves blanks on black: where the terminal erases in the background colour,
+// or shows no colour at all.
+bool erasesToBlack(const TerminalCapabilities& caps) {
+  return caps.erasesInBackground || !caps.hasColors();
+}
+
 FrameRows prepareRows(const ScreenBuffer& next, int terminalRows, const TerminalCapabilities& caps) {
   FrameRows rows;
   for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
     const auto index = static_cast<std::size_t>(screenRow - 1);
     const int terminalRow = deviceRowOf(screenRow, terminalRows).value_or(kNoRow);
     rows.terminalRow[index] = terminalRow;
-    // Where writing the last cell would scroll the screen, it is left alone.
-    rows.lastColumn[index] =
-        caps.wrapsAtOnce && terminalRow == terminalRows ? kScreenColumns - 1 : kScreenColumns;
+    rows.lastColumn[index] = lastPaintedColumn(terminalRow, terminalRows, caps);
     RowCells& row = rows.cells[index];
     for (int column = 1; column <= kScreenColumns; ++column) {
       row[static_cast<std::size_t>(column - 1)] = shownForm(next.cell(screenRow, column));
@@ -69,8 +79,7 @@ bool showsFrame(const ShownTerminal& shown, const ScreenBuffer& next, int termin
   for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
     const std::optional<int> terminalRow = deviceRowOf(screenRow, terminalRows);
     if (!terminalRow) continue;
-    const int lastColumn =
-        caps.wrapsAtOnce && *terminalRow == terminalRows ? kScreenColumns - 1 : kScreenColumns;
+    const int lastColumn = lastPaintedColumn(*terminalRow, terminalRows, caps);
     const auto shownRow = shown.cells.row(screenRow);
     // The buffer keeps its cells row by row, in one array.
     const std::span<const Cell> nextRow(&next.cell(screenRow, 1), kScreenColumns);
@@ -153,7 +162,7 @@ Blanking chooseBlanking(const FramePainter& painter, const RowCells& row, const 
     bestCost = spaces.size() + moveOnCost(trial, changedEnd);
   }
   // Erasing is for a terminal that erases to the black the cells stand on.
-  if (!caps.erasesInBackground && caps.hasColors()) return best;
+  if (!erasesToBlack(caps)) return best;
   for (const int eraseEnd : {changedEnd, lastChanged}) {
     const std::string& erase = caps.eraseRight(eraseEnd - column + 1);
     if (erase.empty()) continue;
@@ -283,12 +292,10 @@ Painting paint(const ShownTerminal& from, const FrameRows& rows, int terminalRow
   // Whatever another program or a stop left in the attributes goes first.
   if (isStart) painter.resetPen();
   if (startsOver) {
-    // Erasing leaves blanks on black only where the terminal erases in the background colour,
-    // or shows no colour at all. A type without clear gets every cell painted.
-    const bool clearsToBlack = caps.erasesInBackground || !caps.hasColors();
+    // A type without clear, or whose clear leaves no black, gets every cell painted.
     const bool clears = !caps.clearScreen.empty();
     if (clears) painter.clear();
-    fillCells(painting.shown, clears && clearsToBlack ? ' ' : ShownTerminal::kUnknownCharacter);
+    fillCells(painting.shown, clears && erasesToBlack(caps) ? ' ' : ShownTerminal::kUnknownCharacter);
   }
   for (const Pass pass : passes) paintChanges(painter, painting.shown, rows, order, pass);
   parkVisibleCursor(painter, rows, caps);
@@ -327,8 +334,8 @@ std::string writeFrame(ShownTerminal& shown, const ScreenBuffer& next, int termi
     consider(true);
   } else {
     consider(false);
-    const bool clearsToBlack = caps.erasesInBackground || !caps.hasColors();
-    if (clearsToBlack && !caps.clearScreen.empty() && clearedPaintFloor(rows, caps) < best->bytes.size())
+    if (erasesToBlack(caps) && !caps.clearScreen.empty() &&
+        clearedPaintFloor(rows, caps) < best->bytes.size())
       consider(true);
   }
   shown = best->shown;
