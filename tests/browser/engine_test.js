@@ -16,7 +16,7 @@ const { launchFirefox } = require("../../driver/web/firefox_page.js");
 const { launchWebKit } = require("../../driver/web/webkit_page.js");
 const { waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
 const { startPageServer } = require("../../driver/web/page_server.js");
-const { findPlayer, samePlace, findPlayerAfter, sidewaysMove, findTitleMismatches } = require("./page_session.js");
+const { findPlayer, samePlace, safeMove, findTitleMismatches } = require("./page_session.js");
 
 const ENGINES = { firefox: launchFirefox, webkit: launchWebKit };
 const engineName = process.env.ZARNOVIK_ENGINE;
@@ -87,16 +87,16 @@ describe(`the page in ${engineName}`, () => {
 
   it("moves the Q from the keys and from the keypad", async (test) => {
     const { page } = await openGame(test);
-    let player = findPlayer(await startGame(page));
+    let screen = await startGame(page);
     for (const via of ["key", "keypad"]) {
-      const { key, target } = sidewaysMove(player);
+      const { key, target } = safeMove(screen);
       if (via === "key") {
         await page.press(key);
       } else {
         await page.click(`#keypad button[data-key='${key}']`);
       }
-      player = await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target));
-      assert.deepEqual(player, target, via);
+      screen = await waitForScreen(page, (shown) => samePlace(findPieces(shown, "Q")[0], target));
+      assert.deepEqual(findPlayer(screen), target, via);
     }
   });
 

@@ -14,7 +14,8 @@ const path = require("node:path");
 
 const { openPage, readScreen, waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
 const { startPageServer } = require("../../driver/web/page_server.js");
-const { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter } = require("./page_session.js");
+const { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter, isInsideWalls, stepOf, isClearAround, safeMove } =
+  require("./page_session.js");
 
 const expectedKeysProgram =
   process.env.ZARNOVIK_EXPECTED_KEYS || path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_keys.js");
@@ -92,9 +93,7 @@ describe("the keys", () => {
 
   it("presses a keypad button activated from the keyboard once", async () => {
     const page = await newGamePage();
-    const start = findPlayer(await startGame(page));
-    const key = start.column < 78 ? "6" : "4";
-    const target = { row: start.row, column: start.column + (key === "6" ? 1 : -1) };
+    const { key, target } = safeMove(await startGame(page));
     await page.focus(`#keypad button[data-key='${key}']`);
     await page.keyboard.press("Enter");
     assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
@@ -143,12 +142,17 @@ describe("fingers", () => {
 
   it("takes two overlapping touches on the keypad as two keys", async () => {
     const page = await newGamePage(PHONE);
-    const start = findPlayer(await startGame(page));
-    // Up (or down by the top wall) with one finger, right (or left by the right wall) with
-    // the other, both down before either lifts.
-    const vertical = start.row > 1 ? "8" : "2";
-    const sideways = start.column < 78 ? "6" : "4";
-    const target = { row: start.row + (vertical === "8" ? -1 : 1), column: start.column + (sideways === "6" ? 1 : -1) };
+    const board = await startGame(page);
+    const start = findPlayer(board);
+    // Up or down with one finger, right or left with the other, both down before either
+    // lifts: two turns, the pair whose cells no chaser can reach in them (nor the wall stop).
+    const pair = ["86", "84", "26", "24"].find(([first, second]) => {
+      const ways = [stepOf(start, first), stepOf(start, second), stepOf(stepOf(start, first), second)];
+      return ways.every(isInsideWalls) && isClearAround(board, ways[0], 1) && isClearAround(board, ways[1], 1) && isClearAround(board, ways[2], 2);
+    });
+    assert.ok(pair, `no pair of moves is safe from the chasers on this board:\n${board.text.join("\n")}`);
+    const [vertical, sideways] = pair;
+    const target = stepOf(stepOf(start, vertical), sideways);
     const fingers = [];
     for (const [id, key] of [[1, vertical], [2, sideways]]) {
       fingers.push({ id, ...(await centreOf(page, `#keypad button[data-key='${key}']`)) });

@@ -66,10 +66,29 @@ async function findPlayerAfter(page, predicate) {
   return findPlayer(screen);
 }
 
-// One cell right, or left where the wall is in the way: { key, target }.
-function sidewaysMove(player) {
-  const right = player.column < 78;
-  return { key: right ? "6" : "4", target: { row: player.row, column: player.column + (right ? 1 : -1) } };
+// The digit keys' steps: [rows, columns].
+const STEPS = { 6: [0, 1], 4: [0, -1], 2: [1, 0], 8: [-1, 0], 3: [1, 1], 1: [1, -1], 9: [-1, 1], 7: [-1, -1] };
+
+const isInsideWalls = (cell) => cell.row >= 1 && cell.row <= 21 && cell.column >= 1 && cell.column <= 78;
+const stepOf = (from, key) => ({ row: from.row + STEPS[key][0], column: from.column + STEPS[key][1] });
+
+// Whether no chaser or wreck stands within reach steps of cell: a chaser steps one cell a
+// turn, so a cell clear within 1 cannot be caught in the turn that reaches it.
+function isClearAround(screen, cell, reach) {
+  return findPieces(screen, "MSKH@").every(
+    (piece) => Math.max(Math.abs(piece.row - cell.row), Math.abs(piece.column - cell.column)) > reach,
+  );
+}
+
+// A one-cell move on the board screen that no chaser can catch the Q in: { key, target }, so
+// that a test of the move never ends its game by chance. Sideways where it can.
+function safeMove(screen) {
+  const player = findPlayer(screen);
+  for (const key of "64283197") {
+    const target = stepOf(player, key);
+    if (isInsideWalls(target) && isClearAround(screen, target, 1)) return { key, target };
+  }
+  throw new Error(`no move on this board is safe from the chasers:\n${screen.text.join("\n")}`);
 }
 
 // The cells where screen differs from the title the game draws (expected_title.cpp), a line each.
@@ -88,4 +107,15 @@ function findTitleMismatches(screen) {
   return mismatches;
 }
 
-module.exports = { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter, sidewaysMove, findTitleMismatches };
+module.exports = {
+  usePageSession,
+  findPlayer,
+  startGame,
+  samePlace,
+  findPlayerAfter,
+  isInsideWalls,
+  stepOf,
+  isClearAround,
+  safeMove,
+  findTitleMismatches,
+};

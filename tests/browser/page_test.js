@@ -13,7 +13,7 @@ const { describe, it } = require("node:test");
 const path = require("node:path");
 
 const { readScreen, waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
-const { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter, sidewaysMove, findTitleMismatches } = require("./page_session.js");
+const { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter, safeMove, findTitleMismatches } = require("./page_session.js");
 
 const CHASERS = "MSKH";
 
@@ -122,8 +122,7 @@ describe("the title", () => {
 describe("playing", () => {
   it("moves the Q one cell for a digit key", async () => {
     const page = await newGamePage();
-    const start = findPlayer(await startGame(page));
-    const { key, target } = sidewaysMove(start);
+    const { key, target } = safeMove(await startGame(page));
     await page.keyboard.press(key);
     assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
   });
@@ -143,8 +142,7 @@ describe("playing", () => {
     const page = await newGamePage();
     await waitForScreen(page, showsTitle);
     await page.click("#keypad button[data-key='5']");
-    const start = findPlayer(await waitForScreen(page, showsBoard));
-    const { key, target } = sidewaysMove(start);
+    const { key, target } = safeMove(await waitForScreen(page, showsBoard));
     await page.click(`#keypad button[data-key='${key}']`);
     assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
     assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
