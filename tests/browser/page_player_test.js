@@ -141,16 +141,22 @@ describe("fingers", () => {
   });
 
   it("takes two overlapping touches on the keypad as two keys", async () => {
-    const page = await newGamePage(PHONE);
-    const board = await startGame(page);
-    const start = findPlayer(board);
     // Up or down with one finger, right or left with the other, both down before either
     // lifts: two turns, the pair whose cells no chaser can reach in them (nor the wall stop).
-    const pair = ["86", "84", "26", "24"].find(([first, second]) => {
-      const ways = [stepOf(start, first), stepOf(start, second), stepOf(stepOf(start, first), second)];
-      return ways.every(isInsideWalls) && isClearAround(board, ways[0], 1) && isClearAround(board, ways[1], 1) && isClearAround(board, ways[2], 2);
-    });
-    assert.ok(pair, `no pair of moves is safe from the chasers on this board:\n${board.text.join("\n")}`);
+    // A board crowded round the Q has none: another game is dealt.
+    const findSafePair = (board, start) =>
+      ["86", "84", "26", "24"].find(([first, second]) => {
+        const ways = [stepOf(start, first), stepOf(start, second), stepOf(stepOf(start, first), second)];
+        return ways.every(isInsideWalls) && isClearAround(board, ways[0], 1) && isClearAround(board, ways[1], 1) && isClearAround(board, ways[2], 2);
+      });
+    let page, start, pair;
+    for (let deal = 1; !pair; ++deal) {
+      assert.ok(deal <= 10, "ten boards without a pair of moves safe from the chasers");
+      page = await newGamePage(PHONE);
+      const board = await startGame(page);
+      start = findPlayer(board);
+      pair = findSafePair(board, start);
+    }
     const [vertical, sideways] = pair;
     const target = stepOf(stepOf(start, vertical), sideways);
     const fingers = [];
