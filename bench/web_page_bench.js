@@ -15,7 +15,14 @@ const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
 
-const { launchChromium, openPage, waitForScreen, showsTitle, showsBoard, findPieces } = require("../driver/web/page_driver.js");
+const {
+  launchChromium,
+  openPage,
+  waitForScreen,
+  showsTitle,
+  showsBoard,
+  findPieces,
+} = require("../driver/web/page_driver.js");
 const { startPageServer } = require("../driver/web/page_server.js");
 const { writeFloorPage } = require("./web_floor_page.js");
 
@@ -33,7 +40,8 @@ const median = (values) => {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
-const row = (name, value, target) => console.log(`${name.padEnd(44)} ${value.padStart(22)}   target ${target}`);
+const row = (name, value, target) =>
+  console.log(`${name.padEnd(44)} ${value.padStart(22)}   target ${target}`);
 const progress = () => process.stderr.write(".");
 
 // The page's files, and apart from them the icons, which a visit fetches only once installed.
@@ -56,17 +64,25 @@ function crowdedFrame() {
     cells[2 * (row * 80 + column)] = character.charCodeAt(0);
     cells[2 * (row * 80 + column) + 1] = colour;
   };
-  for (let row = 0; row < 25; ++row) for (let column = 0; column < 80; ++column) put(row, column, " ", 7);
+  for (let row = 0; row < 25; ++row)
+    for (let column = 0; column < 80; ++column) put(row, column, " ", 7);
   for (let column = 0; column < 80; ++column) {
     put(0, column, "#", 15);
     put(22, column, "#", 15);
   }
-  const looks = [["M", 13], ["M", 14], ["S", 3], ["K", 12], ["H", 5]];
+  const looks = [
+    ["M", 13],
+    ["M", 14],
+    ["S", 3],
+    ["K", 12],
+    ["H", 5],
+  ];
   let placed = 0;
   for (let row = 1; row < 22; ++row) {
     put(row, 0, "#", 15);
     put(row, 79, "#", 15);
-    for (let column = 1; column < 79 && placed < CROWDED_CHASERS; ++column, ++placed) put(row, column, ...looks[placed % 5]);
+    for (let column = 1; column < 79 && placed < CROWDED_CHASERS; ++column, ++placed)
+      put(row, column, ...looks[placed % 5]);
   }
   put(11, 40, "Q", 15);
   [..." Energy = 0 "].forEach((character, at) => put(22, 2 + at, character, 15));
@@ -79,7 +95,8 @@ async function measureCrowdedDrawing(browser, url) {
   await waitForScreen(page, showsTitle);
   const times = [];
   const frame = crowdedFrame();
-  for (let run = 0; run < DRAW_RUNS; ++run) times.push(await page.evaluate((cells) => window.zarnovik.timeDrawing(cells), frame));
+  for (let run = 0; run < DRAW_RUNS; ++run)
+    times.push(await page.evaluate((cells) => window.zarnovik.timeDrawing(cells), frame));
   await page.context().close();
   return times;
 }
@@ -91,11 +108,16 @@ async function measureKeyToCanvas(browser, url) {
   const { page } = await openPage(browser, url);
   await page.evaluate(() => {
     window.benchKeyAt = 0;
-    document.addEventListener("keydown", () => (window.benchKeyAt = performance.now()), { capture: true });
+    document.addEventListener("keydown", () => (window.benchKeyAt = performance.now()), {
+      capture: true,
+    });
   });
   const times = [];
   for (let attempt = 0; times.length < KEY_RUNS && attempt < 4 * KEY_RUNS; ++attempt) {
-    const screen = await waitForScreen(page, (shown) => showsTitle(shown) || (showsBoard(shown) && findPieces(shown, "Q").length === 1));
+    const screen = await waitForScreen(
+      page,
+      (shown) => showsTitle(shown) || (showsBoard(shown) && findPieces(shown, "Q").length === 1),
+    );
     if (showsTitle(screen)) {
       await page.keyboard.press("x");
       await waitForScreen(page, showsBoard);
@@ -104,7 +126,12 @@ async function measureKeyToCanvas(browser, url) {
     const [start] = findPieces(screen, "Q");
     await page.keyboard.press(start.column < 78 ? "6" : "4");
     try {
-      await waitForScreen(page, (shown) => findPieces(shown, "Q").length === 1 && findPieces(shown, "Q")[0].column !== start.column, 1000);
+      await waitForScreen(
+        page,
+        (shown) =>
+          findPieces(shown, "Q").length === 1 && findPieces(shown, "Q")[0].column !== start.column,
+        1000,
+      );
     } catch {
       continue; // caught, or the level ended
     }
@@ -115,7 +142,8 @@ async function measureKeyToCanvas(browser, url) {
   return times;
 }
 
-const percentile = (values, share) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(share * values.length))];
+const percentile = (values, share) =>
+  [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(share * values.length))];
 
 // The first frame's mark after navigation start, in a fresh context each time (no cache, no
 // worker), the page and the floor page in turn.
@@ -124,8 +152,14 @@ async function measureTitleTimes(browser, urls) {
   for (let run = 0; run < TITLE_RUNS; ++run) {
     for (const [at, url] of urls.entries()) {
       const { page } = await openPage(browser, url);
-      await page.waitForFunction(() => performance.getEntriesByName("zarnovik:first-frame").length > 0);
-      times[at].push(await page.evaluate(() => performance.getEntriesByName("zarnovik:first-frame")[0].startTime));
+      await page.waitForFunction(
+        () => performance.getEntriesByName("zarnovik:first-frame").length > 0,
+      );
+      times[at].push(
+        await page.evaluate(
+          () => performance.getEntriesByName("zarnovik:first-frame")[0].startTime,
+        ),
+      );
       await page.context().close();
     }
     progress();
@@ -140,9 +174,16 @@ async function startFloorServer(browser, url, paletteProgram) {
   const screen = await waitForScreen(page, showsTitle);
   await page.context().close();
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-floor-"));
-  writeFloorPage(folder, screen, JSON.parse(execFileSync(process.execPath, [paletteProgram], { encoding: "utf8" })));
+  writeFloorPage(
+    folder,
+    screen,
+    JSON.parse(execFileSync(process.execPath, [paletteProgram], { encoding: "utf8" })),
+  );
   const server = await startPageServer(folder);
-  return { url: server.url, close: () => server.close().then(() => fs.rmSync(folder, { recursive: true, force: true })) };
+  return {
+    url: server.url,
+    close: () => server.close().then(() => fs.rmSync(folder, { recursive: true, force: true })),
+  };
 }
 
 // Microseconds of a frame of play at 1630 chasers, the WebAssembly build in a page of its own in
@@ -157,7 +198,12 @@ async function measureModuleFrame(browser, moduleFolder, nativeProgram) {
   try {
     for (let run = 0; run < MODULE_FRAME_RUNS; ++run) {
       const page = await browser.newPage();
-      const printed = new Promise((resolve) => page.on("console", (message) => /^[0-9.]+$/.test(message.text()) && resolve(message.text())));
+      const printed = new Promise((resolve) =>
+        page.on(
+          "console",
+          (message) => /^[0-9.]+$/.test(message.text()) && resolve(message.text()),
+        ),
+      );
       await page.goto(`${server.url}module_frame_bench.html`);
       times.module.push(Number(await printed));
       await page.context().close();
@@ -178,7 +224,14 @@ async function measureWaitingFrames(page) {
       new Promise((resolve) => {
         const firstFrames = window.zarnovik.frames();
         const start = performance.now();
-        setTimeout(() => resolve({ frames: window.zarnovik.frames() - firstFrames, seconds: (performance.now() - start) / 1000 }), 5000);
+        setTimeout(
+          () =>
+            resolve({
+              frames: window.zarnovik.frames() - firstFrames,
+              seconds: (performance.now() - start) / 1000,
+            }),
+          5000,
+        );
       }),
   );
 }
@@ -192,7 +245,8 @@ function measureHold(page) {
   return page.evaluate(
     () =>
       new Promise((resolve) => {
-        const hasCallout = () => window.zarnovik.screen().text.some((line) => /AIEEEEEE!\?|Yahoo!/.test(line));
+        const hasCallout = () =>
+          window.zarnovik.screen().text.some((line) => /AIEEEEEE!\?|Yahoo!/.test(line));
         let seenFrames = window.zarnovik.frames();
         let seenAt = performance.now();
         let first = null;
@@ -210,7 +264,10 @@ function measureHold(page) {
             resolve({
               seconds: (now - start.at) / 1000,
               frames: frames - start.frames,
-              playRate: start.frames - first.frames >= 15 ? (start.frames - first.frames) / ((start.at - first.at) / 1000) : null,
+              playRate:
+                start.frames - first.frames >= 15
+                  ? (start.frames - first.frames) / ((start.at - first.at) / 1000)
+                  : null,
             });
           }
           seenFrames = frames;
@@ -228,50 +285,107 @@ async function measureIdleBusy(browser, url) {
   const sample = async () => {
     const { metrics } = await session.send("Performance.getMetrics");
     const value = (name) => metrics.find((metric) => metric.name === name).value;
-    return { task: value("TaskDuration"), at: value("Timestamp"), frames: await page.evaluate(() => window.zarnovik.frames()) };
+    return {
+      task: value("TaskDuration"),
+      at: value("Timestamp"),
+      frames: await page.evaluate(() => window.zarnovik.frames()),
+    };
   };
   await new Promise((resolve) => setTimeout(resolve, 1000));
   const first = await sample();
   await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
   const last = await sample();
   await page.context().close();
-  return { busy: (last.task - first.task) / (last.at - first.at), frames: (last.frames - first.frames) / (last.at - first.at) };
+  return {
+    busy: (last.task - first.task) / (last.at - first.at),
+    frames: (last.frames - first.frames) / (last.at - first.at),
+  };
 }
 
 async function main() {
   const [webBuild, nativeBuild] = process.argv.slice(2);
   const folder = webBuild && path.join(webBuild, "web");
   if (!folder || !nativeBuild || !fs.existsSync(path.join(folder, "index.html"))) {
-    console.error("usage: node bench/web_page_bench.js WEB_BUILD NATIVE_BENCH_BUILD   (build-web build-bench)");
+    console.error(
+      "usage: node bench/web_page_bench.js WEB_BUILD NATIVE_BENCH_BUILD   (build-web build-bench)",
+    );
     process.exit(2);
   }
   const server = await startPageServer(folder);
   const browser = await launchChromium();
-  const floor = await startFloorServer(browser, server.url, path.join(webBuild, "tests/browser/zarnovik_expected_palette.js"));
+  const floor = await startFloorServer(
+    browser,
+    server.url,
+    path.join(webBuild, "tests/browser/zarnovik_expected_palette.js"),
+  );
   try {
     console.log("The page's files");
     const sizes = measureSizes(folder);
-    row("the page's files but the icons, gzip -9", `${(sizes.page / 1024).toFixed(1)} KB`, "<= 28 KB");
+    row(
+      "the page's files but the icons, gzip -9",
+      `${(sizes.page / 1024).toFixed(1)} KB`,
+      "<= 28 KB",
+    );
     row("  the icons apart", `${(sizes.icons / 1024).toFixed(1)} KB`, "");
 
     const [titleTimes, floorTimes] = await measureTitleTimes(browser, [server.url, floor.url]);
-    row(`title drawn after navigation start, median of ${TITLE_RUNS}`, `${median(titleTimes).toFixed(1)} ms`, "<= 60 ms");
-    row("  fastest, slowest", `${Math.min(...titleTimes).toFixed(1)}, ${Math.max(...titleTimes).toFixed(1)} ms`, "");
-    row("  the floor page's (the title on a bare canvas)", `${median(floorTimes).toFixed(1)} ms`, "");
-    row("  the page / the floor page", `${(median(titleTimes) / median(floorTimes)).toFixed(2)}x`, "<= 1.5x");
+    row(
+      `title drawn after navigation start, median of ${TITLE_RUNS}`,
+      `${median(titleTimes).toFixed(1)} ms`,
+      "<= 60 ms",
+    );
+    row(
+      "  fastest, slowest",
+      `${Math.min(...titleTimes).toFixed(1)}, ${Math.max(...titleTimes).toFixed(1)} ms`,
+      "",
+    );
+    row(
+      "  the floor page's (the title on a bare canvas)",
+      `${median(floorTimes).toFixed(1)} ms`,
+      "",
+    );
+    row(
+      "  the page / the floor page",
+      `${(median(titleTimes) / median(floorTimes)).toFixed(2)}x`,
+      "<= 1.5x",
+    );
 
-    const frames = await measureModuleFrame(browser, path.join(webBuild, "bench"), path.join(nativeBuild, "bench/module_frame_bench"));
-    row(`frame of play at 1630 chasers, module, median of ${MODULE_FRAME_RUNS}`, `${median(frames.module).toFixed(1)} us`, "");
+    const frames = await measureModuleFrame(
+      browser,
+      path.join(webBuild, "bench"),
+      path.join(nativeBuild, "bench/module_frame_bench"),
+    );
+    row(
+      `frame of play at 1630 chasers, module, median of ${MODULE_FRAME_RUNS}`,
+      `${median(frames.module).toFixed(1)} us`,
+      "",
+    );
     row("  native, same run", `${median(frames.native).toFixed(1)} us`, "");
-    row("  module / native", `${(median(frames.module) / median(frames.native)).toFixed(2)}x`, "<= 1.2x");
+    row(
+      "  module / native",
+      `${(median(frames.module) / median(frames.native)).toFixed(2)}x`,
+      "<= 1.2x",
+    );
 
     const drawTimes = await measureCrowdedDrawing(browser, server.url);
-    row(`crowded frame (${CROWDED_CHASERS} chasers) drawn, median of ${DRAW_RUNS}`, `${median(drawTimes).toFixed(2)} ms`, "<= 4 ms main thread");
+    row(
+      `crowded frame (${CROWDED_CHASERS} chasers) drawn, median of ${DRAW_RUNS}`,
+      `${median(drawTimes).toFixed(2)} ms`,
+      "<= 4 ms main thread",
+    );
 
     const keyTimes = await measureKeyToCanvas(browser, server.url);
     if (keyTimes.length) {
-      row(`keydown to the moved Q on the canvas, median of ${keyTimes.length}`, `${median(keyTimes).toFixed(1)} ms`, "<= 20 ms");
-      row("  95th percentile", `${percentile(keyTimes, 0.95).toFixed(1)} ms`, "<= 33.3 ms (one frame)");
+      row(
+        `keydown to the moved Q on the canvas, median of ${keyTimes.length}`,
+        `${median(keyTimes).toFixed(1)} ms`,
+        "<= 20 ms",
+      );
+      row(
+        "  95th percentile",
+        `${percentile(keyTimes, 0.95).toFixed(1)} ms`,
+        "<= 33.3 ms (one frame)",
+      );
     }
 
     const waits = [];
@@ -288,16 +402,32 @@ async function main() {
       progress();
     }
     const waitFrames = median(waits.map(({ frames, seconds }) => frames / (seconds / 5)));
-    row(`frames in 5 s from the wait key, median of ${HOLD_RUNS}`, `${waitFrames.toFixed(1)}`, "150 +- 2 % (147-153)");
+    row(
+      `frames in 5 s from the wait key, median of ${HOLD_RUNS}`,
+      `${waitFrames.toFixed(1)}`,
+      "150 +- 2 % (147-153)",
+    );
     const waitingRates = holds.map(({ playRate }) => playRate).filter((rate) => rate !== null);
     if (waitingRates.length) {
-      row(`  frames while waiting, to the level's end, per 5 s`, `${(median(waitingRates) * 5).toFixed(1)}`, "150 +- 2 %");
+      row(
+        `  frames while waiting, to the level's end, per 5 s`,
+        `${(median(waitingRates) * 5).toFixed(1)}`,
+        "150 +- 2 %",
+      );
     }
     const holdSeconds = median(holds.map(({ seconds }) => seconds));
-    row(`level-end hold, median of ${HOLD_RUNS}`, `${holdSeconds.toFixed(3)} s, ${holds[0].frames} frames`, "2.00 s +- 2 %");
+    row(
+      `level-end hold, median of ${HOLD_RUNS}`,
+      `${holdSeconds.toFixed(3)} s, ${holds[0].frames} frames`,
+      "2.00 s +- 2 %",
+    );
 
     const idle = await measureIdleBusy(browser, server.url);
-    row(`main thread busy on the idle title, ${IDLE_SECONDS} s`, `${(idle.busy * 100).toFixed(2)} % of a core`, "< 2 %");
+    row(
+      `main thread busy on the idle title, ${IDLE_SECONDS} s`,
+      `${(idle.busy * 100).toFixed(2)} % of a core`,
+      "< 2 %",
+    );
     row("  frames a second meanwhile", `${idle.frames.toFixed(2)}`, "30");
   } finally {
     process.stderr.write("\n");

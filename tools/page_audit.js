@@ -49,9 +49,17 @@ async function importModule(relative) {
 async function auditOnce(url, chromiumPath, config) {
   const { launch } = await importModule("chrome-launcher/dist/index.js");
   const { default: lighthouse } = await importModule("lighthouse/core/index.js");
-  const chromium = await launch({ chromePath: chromiumPath, chromeFlags: chromiumFlags(), ignoreDefaultFlags: true });
+  const chromium = await launch({
+    chromePath: chromiumPath,
+    chromeFlags: chromiumFlags(),
+    ignoreDefaultFlags: true,
+  });
   try {
-    const result = await lighthouse(url, { port: chromium.port, output: "json", logLevel: "error" }, config);
+    const result = await lighthouse(
+      url,
+      { port: chromium.port, output: "json", logLevel: "error" },
+      config,
+    );
     if (!result) throw new Error("Lighthouse gave no result");
     return result.lhr;
   } finally {
@@ -60,10 +68,14 @@ async function auditOnce(url, chromiumPath, config) {
 }
 
 function failingAudits(report) {
-  const ids = new Set(CATEGORIES.flatMap((name) => report.categories[name].auditRefs.map((ref) => ref.id)));
+  const ids = new Set(
+    CATEGORIES.flatMap((name) => report.categories[name].auditRefs.map((ref) => ref.id)),
+  );
   return [...ids]
     .map((id) => report.audits[id])
-    .filter((audit) => !UNSCORED.has(audit.scoreDisplayMode) && audit.score !== null && audit.score < 1);
+    .filter(
+      (audit) => !UNSCORED.has(audit.scoreDisplayMode) && audit.score !== null && audit.score < 1,
+    );
 }
 
 function scoreOf(report, category) {
@@ -82,16 +94,28 @@ function printRow(preset, run, scores) {
 }
 
 function printScores(preset, reports) {
-  reports.forEach((report, index) => printRow(preset, String(index + 1), CATEGORIES.map((name) => scoreOf(report, name))));
+  reports.forEach((report, index) =>
+    printRow(
+      preset,
+      String(index + 1),
+      CATEGORIES.map((name) => scoreOf(report, name)),
+    ),
+  );
   if (reports.length > 1) {
-    printRow(preset, "median", CATEGORIES.map((name) => median(reports.map((report) => scoreOf(report, name)))));
+    printRow(
+      preset,
+      "median",
+      CATEGORIES.map((name) => median(reports.map((report) => scoreOf(report, name)))),
+    );
   }
 }
 
 function printFailures(preset, report, runs) {
   const failing = failingAudits(report);
   const which = runs > 1 ? " (the median run)" : "";
-  console.log(`\n${preset}${which}: ${failing.length ? "audits that did not pass" : "every audit passed"}`);
+  console.log(
+    `\n${preset}${which}: ${failing.length ? "audits that did not pass" : "every audit passed"}`,
+  );
   for (const audit of failing) {
     const value = audit.displayValue ? ` (${audit.displayValue})` : "";
     console.log(`  ${audit.id}: ${audit.title}, score ${audit.score}${value}`);
@@ -114,27 +138,43 @@ async function auditPage(folder, reportFolder, runs) {
   try {
     for (const [preset, config] of presets) {
       const reports = [];
-      for (let run = 0; run < runs; run += 1) reports.push(await auditOnce(server.url, chromiumPath, config));
-      results.push({ preset, reports, medianReport: runs > 1 ? computeMedianRun(reports) : reports[0] });
+      for (let run = 0; run < runs; run += 1)
+        reports.push(await auditOnce(server.url, chromiumPath, config));
+      results.push({
+        preset,
+        reports,
+        medianReport: runs > 1 ? computeMedianRun(reports) : reports[0],
+      });
     }
   } finally {
     await server.close();
   }
-  const browser = execFileSync(chromiumPath, ["--version"], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
-  console.log(`Lighthouse ${results[0].reports[0].lighthouseVersion} on ${browser.trim()}, ${server.url}\n`);
+  const browser = execFileSync(chromiumPath, ["--version"], {
+    encoding: "utf8",
+    stdio: ["ignore", "pipe", "ignore"],
+  });
+  console.log(
+    `Lighthouse ${results[0].reports[0].lighthouseVersion} on ${browser.trim()}, ${server.url}\n`,
+  );
   console.log(`${"preset".padEnd(8)} ${"run".padStart(6)}  ${CATEGORIES.join("  ")}`);
   for (const { preset, reports } of results) printScores(preset, reports);
   for (const { preset, medianReport } of results) printFailures(preset, medianReport, runs);
   if (reportFolder) {
     fs.mkdirSync(reportFolder, { recursive: true });
     for (const { preset, medianReport } of results) {
-      fs.writeFileSync(path.join(reportFolder, `${preset}.json`), JSON.stringify(medianReport, null, 1));
+      fs.writeFileSync(
+        path.join(reportFolder, `${preset}.json`),
+        JSON.stringify(medianReport, null, 1),
+      );
     }
-    console.log(`\nwhole reports${runs > 1 ? " of the median runs" : ""}: ${path.join(reportFolder, "mobile.json")}, desktop.json`);
+    console.log(
+      `\nwhole reports${runs > 1 ? " of the median runs" : ""}: ${path.join(reportFolder, "mobile.json")}, desktop.json`,
+    );
   }
 }
 
-const USAGE = "usage: node tools/page_audit.js [--runs N] FOLDER [REPORTS]   (FOLDER holds index.html; N from 1 to 9)";
+const USAGE =
+  "usage: node tools/page_audit.js [--runs N] FOLDER [REPORTS]   (FOLDER holds index.html; N from 1 to 9)";
 
 if (require.main === module) {
   const args = process.argv.slice(2);
@@ -144,7 +184,13 @@ if (require.main === module) {
     args.splice(0, 2);
   }
   const [folder, reportFolder] = args;
-  if (!Number.isInteger(runs) || runs < 1 || runs > 9 || !folder || !fs.existsSync(path.join(folder, "index.html"))) {
+  if (
+    !Number.isInteger(runs) ||
+    runs < 1 ||
+    runs > 9 ||
+    !folder ||
+    !fs.existsSync(path.join(folder, "index.html"))
+  ) {
     console.error(USAGE);
     process.exit(2);
   }

@@ -6,14 +6,29 @@
 
 const path = require("node:path");
 
-const { launchChromium, openPage, waitForScreen, showsTitle } = require("../driver/web/page_driver.js");
+const {
+  launchChromium,
+  openPage,
+  waitForScreen,
+  showsTitle,
+} = require("../driver/web/page_driver.js");
 const { startPageServer } = require("../driver/web/page_server.js");
 
 // A phone at pixel ratio 2 rather than its own 3 keeps the picture small and still sharp.
 const PICTURES = [
   { name: "web-laptop.png", viewport: { width: 1366, height: 657 }, deviceScaleFactor: 1 },
-  { name: "web-phone.png", viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, phone: true },
-  { name: "web-phone-landscape.png", viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, phone: true },
+  {
+    name: "web-phone.png",
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 2,
+    phone: true,
+  },
+  {
+    name: "web-phone-landscape.png",
+    viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 2,
+    phone: true,
+  },
 ];
 
 async function main() {

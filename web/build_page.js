@@ -37,7 +37,6 @@ const MANIFEST = {
   ],
 };
 
-
 async function minified(source) {
   let terser;
   try {
@@ -45,7 +44,11 @@ async function minified(source) {
   } catch {
     return source;
   }
-  const { code } = await terser.minify(source, { compress: { passes: 2 }, mangle: true, ecma: 2020 });
+  const { code } = await terser.minify(source, {
+    compress: { passes: 2 },
+    mangle: true,
+    ecma: 2020,
+  });
   return code;
 }
 
@@ -71,7 +74,12 @@ async function main() {
   const hash = crypto.createHash("sha256");
   for (const name of Object.keys(files).sort()) hash.update(name).update(files[name]);
   const build = hash.digest("hex").slice(0, 16);
-  const precached = ["./", ...Object.keys(files).filter((name) => name !== "index.html").sort()];
+  const precached = [
+    "./",
+    ...Object.keys(files)
+      .filter((name) => name !== "index.html")
+      .sort(),
+  ];
   const worker = read("service_worker.js")
     .toString("utf8")
     .replace('"@BUILD@"', JSON.stringify(build))

@@ -33,7 +33,8 @@ function paintGrid() {
       [...line].forEach((mark, column) => {
         if (mark !== "#") return;
         for (let dy = 0; dy < scale; ++dy) {
-          for (let dx = 0; dx < scale; ++dx) grid[y + row * scale + dy][x + column * scale + dx] = colour;
+          for (let dx = 0; dx < scale; ++dx)
+            grid[y + row * scale + dy][x + column * scale + dx] = colour;
         }
       });
     });

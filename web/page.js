@@ -5,6 +5,7 @@
 // window.zarnovik is a read-only hook for the browser tests (tests/browser) and the bench
 // (bench/web_page_bench.js), and nothing else.
 "use strict";
+/* global createZarnovik -- zarnovik.js, the module's script, defines it */
 
 (() => {
   const COLUMNS = 80;
@@ -19,8 +20,22 @@
   // The 16 colours of a PC's text screen, in the game's order (1 blue, 4 red, 6 brown): those of
   // src/console/palette_rgb.hpp, which tests/browser/page_test.js holds this table to.
   const PALETTE = [
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
+    "#000000",
+    "#0000aa",
+    "#00aa00",
+    "#00aaaa",
+    "#aa0000",
+    "#aa00aa",
+    "#aa5500",
+    "#aaaaaa",
+    "#555555",
+    "#5555ff",
+    "#55ff55",
+    "#55ffff",
+    "#ff5555",
+    "#ff55ff",
+    "#ffff55",
+    "#ffffff",
   ];
 
   // The one key table, by KeyboardEvent.key, for the keyboard and the keypad alike. Keys that
@@ -28,8 +43,17 @@
   // src/console/extended_key.hpp; "Clear" is keypad 5 without NumLock. Function keys, Tab and
   // Backspace are not here: they stay the browser's (reload, full screen, moving the focus).
   const EXTENDED_KEY_CODES = {
-    Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, Clear: 76, ArrowRight: 77,
-    End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
+    Home: 71,
+    ArrowUp: 72,
+    PageUp: 73,
+    ArrowLeft: 75,
+    Clear: 76,
+    ArrowRight: 77,
+    End: 79,
+    ArrowDown: 80,
+    PageDown: 81,
+    Insert: 82,
+    Delete: 83,
   };
   // ExtendedKey::KeypadEnter in src/console/extended_key.hpp.
   const KEYPAD_ENTER = 166;
@@ -229,7 +253,9 @@
     const keypadFor = (beside) => {
       const keyHeight = beside
         ? clamp(
-            Math.floor((viewHeight - 2 * MARGIN - (KEY_ROWS - 1) * KEY_GAP - HELP_SUMMARY_HEIGHT) / KEY_ROWS),
+            Math.floor(
+              (viewHeight - 2 * MARGIN - (KEY_ROWS - 1) * KEY_GAP - HELP_SUMMARY_HEIGHT) / KEY_ROWS,
+            ),
             SMALLEST_KEY,
             LARGEST_KEY,
           )
@@ -237,21 +263,35 @@
       const controlsWidth = beside
         ? 3 * Math.max(keyHeight, TOUCH_KEY + 8) + 2 * KEY_GAP
         : Math.min(viewWidth - 2 * MARGIN, 3 * 120 + 2 * KEY_GAP);
-      const controlsHeight = KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT + noteHeight;
+      const controlsHeight =
+        KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT + noteHeight;
       return { besideScreen: beside, keyHeight, controlsWidth, controlsHeight };
     };
     const widthIn = (spaceWidth, spaceHeight) =>
-      Math.max(2, Math.min(Math.floor((spaceWidth * ratio) / COLUMNS), Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH))));
+      Math.max(
+        2,
+        Math.min(
+          Math.floor((spaceWidth * ratio) / COLUMNS),
+          Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH)),
+        ),
+      );
     if (boardFirst) {
       const width = widthIn(viewWidth - 2 * MARGIN, viewHeight - 2 * MARGIN);
       const beside = keypadFor(true);
-      const hasRoomBeside = viewWidth - 2 * MARGIN - GAP - beside.controlsWidth >= (width * COLUMNS) / ratio;
+      const hasRoomBeside =
+        viewWidth - 2 * MARGIN - GAP - beside.controlsWidth >= (width * COLUMNS) / ratio;
       return { ...(hasRoomBeside ? beside : keypadFor(false)), width };
     }
     const keypad = keypadFor(viewWidth > viewHeight);
     const width = keypad.besideScreen
-      ? widthIn(viewWidth - 2 * MARGIN - GAP - keypad.controlsWidth, viewHeight - 2 * MARGIN - NOTICE_HEIGHT)
-      : widthIn(viewWidth - 2 * MARGIN, viewHeight - 2 * MARGIN - NOTICE_HEIGHT - GAP - keypad.controlsHeight);
+      ? widthIn(
+          viewWidth - 2 * MARGIN - GAP - keypad.controlsWidth,
+          viewHeight - 2 * MARGIN - NOTICE_HEIGHT,
+        )
+      : widthIn(
+          viewWidth - 2 * MARGIN,
+          viewHeight - 2 * MARGIN - NOTICE_HEIGHT - GAP - keypad.controlsHeight,
+        );
     return { ...keypad, width };
   }
 
@@ -262,7 +302,8 @@
     const root = document.documentElement;
     const [width, height] = [root.clientWidth, root.clientHeight];
     layOutPage(width, height);
-    if (root.clientWidth !== width || root.clientHeight !== height) layOutPage(root.clientWidth, root.clientHeight);
+    if (root.clientWidth !== width || root.clientHeight !== height)
+      layOutPage(root.clientWidth, root.clientHeight);
   }
 
   // The root's client size is the page's own width and height without scroll bars, but asking
@@ -289,21 +330,30 @@
     // itself (as a screen of that many pixels at 100 % would give it), and the page scrolls to
     // them. With a touch screen the keypad is the game's keyboard and stays in sight.
     let plan = planPage(viewWidth, viewHeight, ratio);
-    if (!hasTouchScreen && ratio !== 1 && plan.width < planPage(viewWidth * ratio, viewHeight * ratio, 1).width) {
+    if (
+      !hasTouchScreen &&
+      ratio !== 1 &&
+      plan.width < planPage(viewWidth * ratio, viewHeight * ratio, 1).width
+    ) {
       plan = planPage(viewWidth, viewHeight, ratio, { boardFirst: true });
     }
     controls.style.setProperty("--key", `${plan.keyHeight}px`);
     controls.style.width = `${plan.controlsWidth}px`;
     // The note to turn the phone, shown only upright on a touch screen (index.html), in the
     // keypad's width.
-    if (laidOut && turnNote.offsetHeight) plan = planPage(viewWidth, viewHeight, ratio, { noteHeight: turnNote.offsetHeight + KEY_GAP });
+    if (laidOut && turnNote.offsetHeight)
+      plan = planPage(viewWidth, viewHeight, ratio, {
+        noteHeight: turnNote.offsetHeight + KEY_GAP,
+      });
     const { besideScreen, controlsWidth, controlsHeight, width } = plan;
     // The screen's size in CSS pixels, for placing what is around it: rounded up to the
     // layout's 1/64 px, so that nothing is placed over its last device pixel.
     const screenWidth = Math.ceil(((width * COLUMNS) / ratio) * 64) / 64;
     const screenHeight = Math.ceil(((width * CELL_HEIGHT_PER_WIDTH * ROWS) / ratio) * 64) / 64;
 
-    const blockWidth = besideScreen ? screenWidth + GAP + controlsWidth : Math.max(screenWidth, controlsWidth);
+    const blockWidth = besideScreen
+      ? screenWidth + GAP + controlsWidth
+      : Math.max(screenWidth, controlsWidth);
     const blockHeight = besideScreen
       ? Math.max(screenHeight + NOTICE_HEIGHT, controlsHeight)
       : screenHeight + NOTICE_HEIGHT + GAP + controlsHeight;
@@ -315,7 +365,11 @@
     if (besideScreen) {
       placeAt(controls, left + screenWidth + GAP, top);
     } else {
-      placeAt(controls, snap(Math.max(MARGIN, (viewWidth - controlsWidth) / 2)), top + screenHeight + NOTICE_HEIGHT + GAP);
+      placeAt(
+        controls,
+        snap(Math.max(MARGIN, (viewWidth - controlsWidth) / 2)),
+        top + screenHeight + NOTICE_HEIGHT + GAP,
+      );
     }
 
     if (width === cellWidth && canvas.width === width * COLUMNS) return;
@@ -374,7 +428,9 @@
   let turnTimer = 0;
 
   function shownRows() {
-    return Array.from({ length: ROWS }, (_, row) => String.fromCharCode(...shownCharacters.subarray(row * COLUMNS, (row + 1) * COLUMNS)));
+    return Array.from({ length: ROWS }, (_, row) =>
+      String.fromCharCode(...shownCharacters.subarray(row * COLUMNS, (row + 1) * COLUMNS)),
+    );
   }
 
   // Called on every frame that changed the canvas.
@@ -407,7 +463,10 @@
       clearTimeout(turnTimer);
       turnTimer = setTimeout(describeTurn, SETTLE_MS);
     } else if (!turnTimer) {
-      turnTimer = setTimeout(describeTurn, Math.max(SETTLE_MS, saidAt + CALM_MS - performance.now()));
+      turnTimer = setTimeout(
+        describeTurn,
+        Math.max(SETTLE_MS, saidAt + CALM_MS - performance.now()),
+      );
     }
   }
 
@@ -427,7 +486,11 @@
   function describeScreen() {
     const rows = shownRows();
     const board = spoken.readBoard(rows);
-    sayNow(board ? spoken.describeBoard(board) : spoken.readScreenWords(rows).join(". ") || "The screen is blank.");
+    sayNow(
+      board
+        ? spoken.describeBoard(board)
+        : spoken.readScreenWords(rows).join(". ") || "The screen is blank.",
+    );
   }
 
   function sayNow(text) {
@@ -447,7 +510,15 @@
   let firstRun = null;
 
   function startRun() {
-    const thisRun = { keys: [], frames: 0, framesInOneTask: 0, inOneTask: false, changedAt: 0, status: null, drawn: false };
+    const thisRun = {
+      keys: [],
+      frames: 0,
+      framesInOneTask: 0,
+      inOneTask: false,
+      changedAt: 0,
+      status: null,
+      drawn: false,
+    };
     run = thisRun;
     firstRun = firstRun || thisRun;
     showNotice("");
@@ -490,7 +561,11 @@
         thisRun.status = status;
         clearPromptRow();
         // The notice is a live region of its own: the sentence is heard from there, once.
-        showNotice(status === 0 ? "Game over — press a key or tap to play again" : "The game stopped on an error — press a key or tap to play again");
+        showNotice(
+          status === 0
+            ? "Game over — press a key or tap to play again"
+            : "The game stopped on an error — press a key or tap to play again",
+        );
       },
     });
   }
@@ -524,7 +599,8 @@
   // overlapping touches are each a key; a keypad button activated from the keyboard comes as
   // a click of detail 0.
 
-  const isControl = (target) => target instanceof Element && target.closest("button, summary, a") !== null;
+  const isControl = (target) =>
+    target instanceof Element && target.closest("button, summary, a") !== null;
 
   // A key the game has no use for: the browsers leave F2 unused.
   const DESCRIBE_KEY = "F2";
@@ -590,7 +666,8 @@
       if (!touchesDownAt.has(event.pointerId)) return;
       const heldMs = event.timeStamp - touchesDownAt.get(event.pointerId);
       touchesDownAt.delete(event.pointerId);
-      if (type === "pointerup" && !isPinch && heldMs < LONG_PRESS_MS) pressKey(keyTextOfName(TAP_KEY));
+      if (type === "pointerup" && !isPinch && heldMs < LONG_PRESS_MS)
+        pressKey(keyTextOfName(TAP_KEY));
       if (touchesDownAt.size === 0) isPinch = false;
     });
   }
@@ -612,7 +689,9 @@
   if (document.fullscreenEnabled) {
     fullScreenButton.hidden = false;
     fullScreenButton.addEventListener("click", () => {
-      const request = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+      const request = document.fullscreenElement
+        ? document.exitFullscreen()
+        : document.documentElement.requestFullscreen();
       request.catch(() => {}).finally(() => canvas.focus({ preventScroll: true }));
     });
   }
@@ -650,11 +729,14 @@
 
   // After one visit the page plays offline: service_worker.js keeps this build's files.
   window.addEventListener("load", () => {
-    if ("serviceWorker" in navigator) navigator.serviceWorker.register("service_worker.js").catch(() => {});
+    if ("serviceWorker" in navigator)
+      navigator.serviceWorker.register("service_worker.js").catch(() => {});
   });
 
   const rowsOf = (cells, toRow) =>
-    Array.from({ length: ROWS }, (_, row) => toRow(cells.subarray(row * COLUMNS, (row + 1) * COLUMNS)));
+    Array.from({ length: ROWS }, (_, row) =>
+      toRow(cells.subarray(row * COLUMNS, (row + 1) * COLUMNS)),
+    );
 
   window.zarnovik = Object.freeze({
     // What the canvas shows now: 25 strings of 80 characters and 25 arrays of 80 indices.

@@ -11,7 +11,9 @@ const CACHE_PREFIX = "zarnovik ";
 const CACHE_NAME = `${CACHE_PREFIX}${BUILD} ${self.registration.scope}`;
 
 const isOlderOwnCache = (name) =>
-  name !== CACHE_NAME && name.startsWith(CACHE_PREFIX) && name.split(" ")[2] === self.registration.scope;
+  name !== CACHE_NAME &&
+  name.startsWith(CACHE_PREFIX) &&
+  name.split(" ")[2] === self.registration.scope;
 
 // Every file is fetched before the cache is opened: a build with one missing fails to install
 // and leaves no cache behind, as if it had never come.
@@ -40,7 +42,9 @@ self.addEventListener("activate", (event) => {
   event.waitUntil(
     caches
       .keys()
-      .then((names) => Promise.all(names.filter(isOlderOwnCache).map((name) => caches.delete(name))))
+      .then((names) =>
+        Promise.all(names.filter(isOlderOwnCache).map((name) => caches.delete(name))),
+      )
       .then(() => self.clients.claim()),
   );
 });

@@ -15,8 +15,14 @@
   const LAST_COLUMN = 79;
   // From up, clockwise: [row step, column step, name].
   const AROUND = [
-    [-1, 0, "up"], [-1, 1, "up right"], [0, 1, "right"], [1, 1, "down right"],
-    [1, 0, "down"], [1, -1, "down left"], [0, -1, "left"], [-1, -1, "up left"],
+    [-1, 0, "up"],
+    [-1, 1, "up right"],
+    [0, 1, "right"],
+    [1, 1, "down right"],
+    [1, 0, "down"],
+    [1, -1, "down left"],
+    [0, -1, "left"],
+    [-1, -1, "up left"],
   ];
   const NEAREST_CHASERS = 3;
   const NEAREST_WRECKS = 2;
@@ -25,13 +31,25 @@
     ["Yahoo!", "Yahoo! Level cleared."],
   ];
 
-  const isWall = (row, column) => row === 0 || row === LAST_ROW || column === 0 || column === LAST_COLUMN;
+  const isWall = (row, column) =>
+    row === 0 || row === LAST_ROW || column === 0 || column === LAST_COLUMN;
 
   // The board's pieces, its status line and its callout, or null for a screen that shows no
   // board (the title, say).
   function readBoard(rows) {
-    if (rows[0] !== "#".repeat(80) || !rows[LAST_ROW].startsWith("##") || !/Energy/.test(rows[LAST_ROW])) return null;
-    const board = { player: null, chasers: [], wrecks: [], status: readStatus(rows[LAST_ROW]), callout: null };
+    if (
+      rows[0] !== "#".repeat(80) ||
+      !rows[LAST_ROW].startsWith("##") ||
+      !/Energy/.test(rows[LAST_ROW])
+    )
+      return null;
+    const board = {
+      player: null,
+      chasers: [],
+      wrecks: [],
+      status: readStatus(rows[LAST_ROW]),
+      callout: null,
+    };
     for (let row = 1; row < LAST_ROW; ++row) {
       const callout = CALLOUTS.find(([text]) => rows[row].includes(text));
       if (callout) board.callout = callout[1];
@@ -83,7 +101,8 @@
       .map(({ piece }) => piece);
   }
 
-  const listOf = (player, pieces) => pieces.map((piece) => `${piece.name} ${wayTo(player, piece)}`).join("; ");
+  const listOf = (player, pieces) =>
+    pieces.map((piece) => `${piece.name} ${wayTo(player, piece)}`).join("; ");
 
   const placeOf = (player) => `Q at column ${player.column}, row ${player.row}`;
 
@@ -92,7 +111,9 @@
     const found = [];
     for (const [rowStep, columnStep, name] of AROUND) {
       const cell = { row: row + rowStep, column: column + columnStep };
-      const piece = [...board.chasers, ...board.wrecks].find((other) => other.row === cell.row && other.column === cell.column);
+      const piece = [...board.chasers, ...board.wrecks].find(
+        (other) => other.row === cell.row && other.column === cell.column,
+      );
       if (isWall(cell.row, cell.column)) found.push(`${name} wall`);
       else if (piece) found.push(`${name} ${piece.name}`);
     }
@@ -109,14 +130,17 @@
     const chasers = byNearness(board.player, board.chasers).slice(0, NEAREST_CHASERS);
     const wrecks = byNearness(board.player, board.wrecks).slice(0, NEAREST_WRECKS);
     parts.push(chasers.length ? `Nearest: ${listOf(board.player, chasers)}` : "No chaser left");
-    if (wrecks.length) parts.push(`Wrecks: ${wrecks.map((wreck) => wayTo(board.player, wreck)).join("; ")}`);
-    if (last && last.chasers !== board.chasers.length && board.chasers.length) parts.push(`${chaserCount(board.chasers.length)} left`);
+    if (wrecks.length)
+      parts.push(`Wrecks: ${wrecks.map((wreck) => wayTo(board.player, wreck)).join("; ")}`);
+    if (last && last.chasers !== board.chasers.length && board.chasers.length)
+      parts.push(`${chaserCount(board.chasers.length)} left`);
     if (!last || last.status !== board.status) parts.push(board.status);
     return `${parts.join(". ")}.`;
   }
 
   // At a level's start: how many chasers, then the turn's words.
-  const describeLevelStart = (board) => `${chaserCount(board.chasers.length)}. ${describeTurn(board, null)}`;
+  const describeLevelStart = (board) =>
+    `${chaserCount(board.chasers.length)}. ${describeTurn(board, null)}`;
 
   // The whole board, asked for: its size, the player's place and the walls' distances,
   // every chaser and every wreck nearest first, and the status line.
@@ -127,9 +151,16 @@
       `${placeOf(board.player)}; walls ${row} up, ${LAST_ROW - row} down, ${column} left, ${LAST_COLUMN - column} right`,
     ];
     if (board.callout) parts.push(board.callout.replace(/\.$/, ""));
-    parts.push(board.chasers.length ? `${chaserCount(board.chasers.length)}: ${listOf(board.player, byNearness(board.player, board.chasers))}` : "No chaser left");
+    parts.push(
+      board.chasers.length
+        ? `${chaserCount(board.chasers.length)}: ${listOf(board.player, byNearness(board.player, board.chasers))}`
+        : "No chaser left",
+    );
     const wrecks = byNearness(board.player, board.wrecks);
-    if (wrecks.length) parts.push(`${wrecks.length} ${wrecks.length === 1 ? "wreck" : "wrecks"}: ${wrecks.map((wreck) => wayTo(board.player, wreck)).join("; ")}`);
+    if (wrecks.length)
+      parts.push(
+        `${wrecks.length} ${wrecks.length === 1 ? "wreck" : "wrecks"}: ${wrecks.map((wreck) => wayTo(board.player, wreck)).join("; ")}`,
+      );
     parts.push(board.status);
     return `${parts.join(". ")}.`;
   }
@@ -141,7 +172,10 @@
     const texts = [];
     for (let row = first; row <= last; ++row) {
       for (const match of rows[row].matchAll(/[A-Za-z0-9=!?.,]+(?: +[A-Za-z0-9=!?.,]+)*/g)) {
-        const text = match[0].replace(/ +/g, " ").replace(/^(?:[A-Z]+ )+/, "").replace(/(?: [A-Z]+)+$/, "");
+        const text = match[0]
+          .replace(/ +/g, " ")
+          .replace(/^(?:[A-Z]+ )+/, "")
+          .replace(/(?: [A-Z]+)+$/, "");
         if (/[a-z!]/.test(text)) texts.push(text);
       }
     }
@@ -157,7 +191,13 @@
     return words.concat(readWords(rows, LAST_ROW + 1));
   }
 
-  const spokenScreen = { readBoard, describeTurn, describeLevelStart, describeBoard, readScreenWords };
+  const spokenScreen = {
+    readBoard,
+    describeTurn,
+    describeLevelStart,
+    describeBoard,
+    readScreenWords,
+  };
   if (typeof module === "object" && module.exports) module.exports = spokenScreen;
   else self.zarnovikSpokenScreen = Object.freeze(spokenScreen);
 })();

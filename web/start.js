@@ -32,7 +32,8 @@ self.zarnovikScript.catch(() => {});
 document.addEventListener(
   "error",
   (event) => {
-    if (!(event.target instanceof HTMLScriptElement) || !event.target.src.endsWith("/page.js")) return;
+    if (!(event.target instanceof HTMLScriptElement) || !event.target.src.endsWith("/page.js"))
+      return;
     const notice = document.getElementById("notice");
     notice.textContent = notice.dataset.missing.replace("FILE", "page.js");
   },

@@ -9,14 +9,21 @@ function requirePuppeteer() {
   try {
     return require("puppeteer-core");
   } catch (error) {
-    throw new Error(`puppeteer-core is not installed: run "npm ci --prefix driver/web" (scripts/test does)\n${error.message}`);
+    throw new Error(
+      `puppeteer-core is not installed: run "npm ci --prefix driver/web" (scripts/test does)\n${error.message}`,
+      { cause: error },
+    );
   }
 }
 
 // $FIREFOX, else Debian's firefox-esr.
 function findFirefox() {
   if (process.env.FIREFOX) return process.env.FIREFOX;
-  for (const candidate of ["/usr/bin/firefox-esr", "/usr/lib/firefox-esr/firefox-esr", "/usr/bin/firefox"]) {
+  for (const candidate of [
+    "/usr/bin/firefox-esr",
+    "/usr/lib/firefox-esr/firefox-esr",
+    "/usr/bin/firefox",
+  ]) {
     if (fs.existsSync(candidate)) return candidate;
   }
   throw new Error("Firefox ESR is not installed (scripts/test installs Debian's firefox-esr)");
@@ -24,7 +31,11 @@ function findFirefox() {
 
 // Resolves to { name, version, openPage(url, viewport), close() }; a page records its errors.
 async function launchFirefox() {
-  const browser = await requirePuppeteer().launch({ browser: "firefox", executablePath: findFirefox(), headless: true });
+  const browser = await requirePuppeteer().launch({
+    browser: "firefox",
+    executablePath: findFirefox(),
+    headless: true,
+  });
   const version = await browser.version();
   const openPage = async (url, viewport) => {
     const page = await browser.newPage();

@@ -10,7 +10,10 @@ function requirePlaywright() {
   try {
     return require("playwright-core");
   } catch (error) {
-    throw new Error(`playwright-core is not installed: run "npm ci --prefix driver/web" (scripts/test does)\n${error.message}`);
+    throw new Error(
+      `playwright-core is not installed: run "npm ci --prefix driver/web" (scripts/test does)\n${error.message}`,
+      { cause: error },
+    );
   }
 }
 
@@ -39,9 +42,19 @@ function launchChromium() {
 async function openPage(
   browser,
   url,
-  { viewport = { width: 1280, height: 900 }, deviceScaleFactor = 1, phone = false, prepare = null } = {},
+  {
+    viewport = { width: 1280, height: 900 },
+    deviceScaleFactor = 1,
+    phone = false,
+    prepare = null,
+  } = {},
 ) {
-  const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch: phone, isMobile: phone });
+  const context = await browser.newContext({
+    viewport,
+    deviceScaleFactor,
+    hasTouch: phone,
+    isMobile: phone,
+  });
   const page = await context.newPage();
   if (prepare) await prepare(page);
   const errors = [];
@@ -67,12 +80,16 @@ async function waitForScreen(page, predicate, timeoutMs = 10000) {
     if (screen && predicate(screen)) return screen;
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
-  throw new Error(`the screen did not arrive in ${timeoutMs} ms; last seen:\n${screen ? screen.text.join("\n") : "(no hook)"}`);
+  throw new Error(
+    `the screen did not arrive in ${timeoutMs} ms; last seen:\n${screen ? screen.text.join("\n") : "(no hook)"}`,
+  );
 }
 
 // What the screen shows, as the tests and the bench recognise it.
-const showsTitle = (screen) => screen.text[5].includes("Zarnovik") && screen.text[7].includes("Hit Any Key");
-const showsBoard = (screen) => screen.text[0] === "#".repeat(80) && screen.text[22].includes("Energy");
+const showsTitle = (screen) =>
+  screen.text[5].includes("Zarnovik") && screen.text[7].includes("Hit Any Key");
+const showsBoard = (screen) =>
+  screen.text[0] === "#".repeat(80) && screen.text[22].includes("Energy");
 
 // The cells inside the board's walls that hold one of characters: [{ row, column }], from 0.
 function findPieces(screen, characters) {
@@ -85,4 +102,12 @@ function findPieces(screen, characters) {
   return pieces;
 }
 
-module.exports = { launchChromium, openPage, readScreen, waitForScreen, showsTitle, showsBoard, findPieces };
+module.exports = {
+  launchChromium,
+  openPage,
+  readScreen,
+  waitForScreen,
+  showsTitle,
+  showsBoard,
+  findPieces,
+};

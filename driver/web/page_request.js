@@ -28,6 +28,8 @@ function decodeSegment(segment) {
 // A segment that, decoded, could climb, hide or reach beyond a file name. Browsers resolve
 // "." and ".." before they send an address, so these come only from someone probing.
 function isHostileSegment(segment) {
+  // The control characters are what this looks for.
+  // eslint-disable-next-line no-control-regex
   return segment === "." || segment === ".." || /[\\/:\0-\x1f\x7f]/.test(segment);
 }
 
@@ -59,7 +61,8 @@ function planResponse(request, port) {
       ? refuse(400, "A Host header is required\n")
       : refuse(421, `Served only as 127.0.0.1:${port} or localhost:${port}\n`);
   }
-  if (!METHODS.has(request.method)) return { ...refuse(405, "Only GET and HEAD\n"), allow: "GET, HEAD" };
+  if (!METHODS.has(request.method))
+    return { ...refuse(405, "Only GET and HEAD\n"), allow: "GET, HEAD" };
   const segments = pathSegments(request.url);
   if (segments === null) return refuse(400, "Bad address\n");
   // Dot files are never part of the page; they are answered as absent.

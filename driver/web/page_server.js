@@ -40,7 +40,11 @@ const SECURITY_HEADERS = {
 // unfinished after headersTimeoutMs (a request line with no end) are answered 408, a request
 // unfinished after requestTimeoutMs too, and a connection that neither sends nor takes a byte for
 // idleTimeoutMs (one that never sent anything, or never reads its answer) is closed.
-const DEFAULT_LIMITS = { headersTimeoutMs: 10_000, requestTimeoutMs: 20_000, idleTimeoutMs: 20_000 };
+const DEFAULT_LIMITS = {
+  headersTimeoutMs: 10_000,
+  requestTimeoutMs: 20_000,
+  idleTimeoutMs: 20_000,
+};
 
 function answer(response, status, text, extraHeaders = {}) {
   response.writeHead(status, {
@@ -76,10 +80,12 @@ function matchesTag(header, etag) {
 
 async function serveFile(folder, request, response) {
   const plan = planResponse(request, request.socket.localPort);
-  if (plan.status) return answer(response, plan.status, plan.text, plan.allow ? { Allow: plan.allow } : {});
+  if (plan.status)
+    return answer(response, plan.status, plan.text, plan.allow ? { Allow: plan.allow } : {});
   const entry = await folder.lookUp(plan.name);
   if (entry === null) return answer(response, 404, "Not found\n");
-  const form = entry.gzip && acceptsGzip(request.headers["accept-encoding"]) ? entry.gzip : entry.plain;
+  const form =
+    entry.gzip && acceptsGzip(request.headers["accept-encoding"]) ? entry.gzip : entry.plain;
   const headers = {
     ...SECURITY_HEADERS,
     "Content-Type": entry.type,
@@ -150,7 +156,9 @@ module.exports = { startPageServer, SECURITY_HEADERS, DEFAULT_LIMITS };
 if (require.main === module) {
   const [folder, portArgument] = process.argv.slice(2);
   if (!folder || !fs.existsSync(path.join(folder, "index.html"))) {
-    console.error("usage: node driver/web/page_server.js FOLDER [PORT]   (FOLDER holds index.html)");
+    console.error(
+      "usage: node driver/web/page_server.js FOLDER [PORT]   (FOLDER holds index.html)",
+    );
     process.exit(2);
   }
   const port = Number(portArgument ?? process.env.PORT ?? 8080);

@@ -21,7 +21,9 @@ function findMiniBrowser() {
       if (fs.existsSync(candidate)) return candidate;
     }
   }
-  throw new Error("WebKitGTK's MiniBrowser is not installed (scripts/test installs Debian's webkit2gtk-driver)");
+  throw new Error(
+    "WebKitGTK's MiniBrowser is not installed (scripts/test installs Debian's webkit2gtk-driver)",
+  );
 }
 
 function findFreePort() {
@@ -43,12 +45,16 @@ async function command(base, method, address, body) {
     body: body === undefined ? undefined : JSON.stringify(body),
   });
   const reply = await response.json();
-  if (!response.ok) throw new Error(`WebKitWebDriver: ${method} ${address}: ${reply.value.error}: ${reply.value.message}`);
+  if (!response.ok)
+    throw new Error(
+      `WebKitWebDriver: ${method} ${address}: ${reply.value.error}: ${reply.value.message}`,
+    );
   return reply.value;
 }
 
 async function startDriver() {
-  if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) throw new Error("WebKitGTK needs a display: run under xvfb-run");
+  if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY)
+    throw new Error("WebKitGTK needs a display: run under xvfb-run");
   const port = await findFreePort();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: "ignore" });
   const stop = () => driver.kill();
@@ -62,7 +68,7 @@ async function startDriver() {
     } catch (error) {
       if (Date.now() > deadline || driver.exitCode !== null) {
         stop();
-        throw new Error(`WebKitWebDriver did not start: ${error.message}`);
+        throw new Error(`WebKitWebDriver did not start: ${error.message}`, { cause: error });
       }
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
@@ -76,35 +82,53 @@ async function launchWebKit() {
   const options = { binary: findMiniBrowser(), args: ["--automation"] };
   let session;
   try {
-    session = await command(base, "POST", "/session", { capabilities: { alwaysMatch: { "webkitgtk:browserOptions": options } } });
+    session = await command(base, "POST", "/session", {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": options } },
+    });
   } catch (error) {
     stop();
     throw error;
   }
-  const send = (method, address, body) => command(base, method, `/session/${session.sessionId}${address}`, body);
+  const send = (method, address, body) =>
+    command(base, method, `/session/${session.sessionId}${address}`, body);
   const openPage = async (url, viewport) => {
     await send("POST", "/window/rect", viewport);
     await send("POST", "/url", { url });
     const press = (key) => {
       const value = KEYS[key] ?? key;
       return send("POST", "/actions", {
-        actions: [{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value }, { type: "keyUp", value }] }],
+        actions: [
+          {
+            type: "key",
+            id: "keyboard",
+            actions: [
+              { type: "keyDown", value },
+              { type: "keyUp", value },
+            ],
+          },
+        ],
       });
     };
     return {
       // No log of the page's errors reaches a WebDriver client of this protocol.
       errors: [],
       evaluate: (work, argument) =>
-        send("POST", "/execute/sync", { script: `return (${work}).call(null, arguments[0]);`, args: [argument ?? null] }),
+        send("POST", "/execute/sync", {
+          script: `return (${work}).call(null, arguments[0]);`,
+          args: [argument ?? null],
+        }),
       press,
       click: async (selector) => {
         // The reference's one key is WebDriver's element identifier, whatever its spelling.
-        const [element] = Object.values(await send("POST", "/element", { using: "css selector", value: selector }));
+        const [element] = Object.values(
+          await send("POST", "/element", { using: "css selector", value: selector }),
+        );
         await send("POST", `/element/${element}/click`, {});
       },
       goto: (address) => send("POST", "/url", { url: address }).then(() => {}),
       reload: () => send("POST", "/refresh", {}).then(() => {}),
-      screenshot: async (file) => fs.writeFileSync(file, Buffer.from(await send("GET", "/screenshot"), "base64")),
+      screenshot: async (file) =>
+        fs.writeFileSync(file, Buffer.from(await send("GET", "/screenshot"), "base64")),
       close: async () => {},
     };
   };

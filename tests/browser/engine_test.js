@@ -14,7 +14,12 @@ const { after, before, describe, it } = require("node:test");
 
 const { launchFirefox } = require("../../driver/web/firefox_page.js");
 const { launchWebKit } = require("../../driver/web/webkit_page.js");
-const { waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
+const {
+  waitForScreen,
+  showsTitle,
+  showsBoard,
+  findPieces,
+} = require("../../driver/web/page_driver.js");
 const { startPageServer } = require("../../driver/web/page_server.js");
 const { findPlayer, samePlace, safeMove, findTitleMismatches } = require("./page_session.js");
 
@@ -25,7 +30,8 @@ const screenshotDir = process.env.ZARNOVIK_SCREENSHOT_DIR || os.tmpdir();
 const VIEWPORT = { width: 1280, height: 900 };
 const END_SENTENCE = "Game over — press a key or tap to play again";
 
-if (!(engineName in ENGINES)) throw new Error(`ZARNOVIK_ENGINE must be one of ${Object.keys(ENGINES).join(", ")}`);
+if (!(engineName in ENGINES))
+  throw new Error(`ZARNOVIK_ENGINE must be one of ${Object.keys(ENGINES).join(", ")}`);
 
 let engine = null;
 const opened = [];
@@ -59,7 +65,6 @@ async function waitForPage(page, work, timeoutMs = 10000) {
   }
   throw new Error(`the page did not come to ${work} in ${timeoutMs} ms`);
 }
-
 
 // From the title to the first board. Now and then, on a loaded machine, the first key sent to a
 // fresh page does not arrive in Firefox or WebKit (2 runs of 8 in one of them, never in
@@ -106,7 +111,13 @@ describe(`the page in ${engineName}`, () => {
     await page.press("Escape");
     await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
     await page.press("y");
-    assert.equal(await waitForPage(page, () => window.zarnovik.status() === 0 && document.getElementById("notice").textContent), END_SENTENCE);
+    assert.equal(
+      await waitForPage(
+        page,
+        () => window.zarnovik.status() === 0 && document.getElementById("notice").textContent,
+      ),
+      END_SENTENCE,
+    );
     await page.press("Enter");
     await waitForPage(page, () => window.zarnovik.status() === null);
     await waitForScreen(page, showsTitle);

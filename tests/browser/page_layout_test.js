@@ -21,12 +21,56 @@ const NOTICE_HEIGHT = 40;
 const TOUCH_TARGET = 48;
 
 const WINDOWS = [
-  { name: "a phone upright", viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, phone: true, beside: false, roomForKeys: true, helpOpen: false },
-  { name: "a phone on its side", viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, phone: true, beside: true, roomForKeys: true, helpOpen: false },
-  { name: "a laptop's viewport", viewport: { width: 1366, height: 657 }, deviceScaleFactor: 1, beside: true, roomForKeys: true, helpOpen: false },
-  { name: "a desktop window", viewport: { width: 1280, height: 900 }, deviceScaleFactor: 1, beside: true, roomForKeys: true, helpOpen: false },
-  { name: "a large screen", viewport: { width: 1920, height: 1080 }, deviceScaleFactor: 1, beside: true, roomForKeys: true, helpOpen: true },
-  { name: "a tiny window", viewport: { width: 320, height: 256 }, deviceScaleFactor: 1, beside: true, roomForKeys: false, helpOpen: false },
+  {
+    name: "a phone upright",
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 3,
+    phone: true,
+    beside: false,
+    roomForKeys: true,
+    helpOpen: false,
+  },
+  {
+    name: "a phone on its side",
+    viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 3,
+    phone: true,
+    beside: true,
+    roomForKeys: true,
+    helpOpen: false,
+  },
+  {
+    name: "a laptop's viewport",
+    viewport: { width: 1366, height: 657 },
+    deviceScaleFactor: 1,
+    beside: true,
+    roomForKeys: true,
+    helpOpen: false,
+  },
+  {
+    name: "a desktop window",
+    viewport: { width: 1280, height: 900 },
+    deviceScaleFactor: 1,
+    beside: true,
+    roomForKeys: true,
+    helpOpen: false,
+  },
+  {
+    name: "a large screen",
+    viewport: { width: 1920, height: 1080 },
+    deviceScaleFactor: 1,
+    beside: true,
+    roomForKeys: true,
+    helpOpen: true,
+  },
+  {
+    name: "a tiny window",
+    viewport: { width: 320, height: 256 },
+    deviceScaleFactor: 1,
+    beside: true,
+    roomForKeys: false,
+    helpOpen: false,
+  },
 ];
 
 // Boxes in document coordinates, so that a page that scrolls is measured whole.
@@ -34,7 +78,14 @@ const measureLayout = (page) =>
   page.evaluate(() => {
     const box = (element) => {
       const { left, top, right, bottom, width, height } = element.getBoundingClientRect();
-      return { left: left + scrollX, top: top + scrollY, right: right + scrollX, bottom: bottom + scrollY, width, height };
+      return {
+        left: left + scrollX,
+        top: top + scrollY,
+        right: right + scrollX,
+        bottom: bottom + scrollY,
+        width,
+        height,
+      };
     };
     return {
       screen: box(document.getElementById("screen")),
@@ -60,10 +111,19 @@ const layoutShift = (page) =>
       }),
   );
 
-const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const overlaps = (a, b) =>
+  a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
 describe("the layout", () => {
-  for (const { name, viewport, deviceScaleFactor, phone = false, beside, roomForKeys, helpOpen } of WINDOWS) {
+  for (const {
+    name,
+    viewport,
+    deviceScaleFactor,
+    phone = false,
+    beside,
+    roomForKeys,
+    helpOpen,
+  } of WINDOWS) {
     it(`fits ${name} (${viewport.width} x ${viewport.height})`, async () => {
       const page = await newGamePage({ viewport, deviceScaleFactor, phone });
       await waitForScreen(page, showsTitle);
@@ -72,8 +132,14 @@ describe("the layout", () => {
       const { screen, notice, controls } = layout;
 
       assert.ok(screen.left >= 0 && screen.top >= 0, `the screen begins on the page: ${context}`);
-      assert.ok(screen.right <= layout.pageWidth + 0.01 && screen.bottom <= layout.pageHeight + 0.01, `the screen ends on the page: ${context}`);
-      assert.ok(!overlaps(screen, controls) && !overlaps(screen, notice) && !overlaps(notice, controls), `nothing covers anything: ${context}`);
+      assert.ok(
+        screen.right <= layout.pageWidth + 0.01 && screen.bottom <= layout.pageHeight + 0.01,
+        `the screen ends on the page: ${context}`,
+      );
+      assert.ok(
+        !overlaps(screen, controls) && !overlaps(screen, notice) && !overlaps(notice, controls),
+        `nothing covers anything: ${context}`,
+      );
       if (beside) {
         assert.ok(controls.left >= screen.right, `the keypad beside the screen: ${context}`);
       } else {
@@ -83,10 +149,12 @@ describe("the layout", () => {
       // A cell one device pixel wider would not fit: the screen is as wide as the window less
       // the keypad beside it, or as high as the window less the notice (and the keypad below).
       const spaceWidth = viewport.width - 2 * MARGIN - (beside ? GAP + controls.width : 0);
-      const spaceHeight = viewport.height - 2 * MARGIN - NOTICE_HEIGHT - (beside ? 0 : GAP + controls.height);
+      const spaceHeight =
+        viewport.height - 2 * MARGIN - NOTICE_HEIGHT - (beside ? 0 : GAP + controls.height);
       const widthFilled = screen.width > spaceWidth - 80 / deviceScaleFactor - 0.5;
       const heightFilled = screen.height > spaceHeight - 50 / deviceScaleFactor - 0.5;
-      if (roomForKeys) assert.ok(widthFilled || heightFilled, `the screen fills the room it has: ${context}`);
+      if (roomForKeys)
+        assert.ok(widthFilled || heightFilled, `the screen fills the room it has: ${context}`);
       if (roomForKeys) {
         // Centred in the width the page has (without a scroll bar it had at load).
         const left = Math.min(screen.left, controls.left, notice.left);
@@ -95,11 +163,20 @@ describe("the layout", () => {
       }
 
       if (roomForKeys) {
-        assert.ok(layout.pageWidth <= viewport.width && layout.pageHeight <= viewport.height, `all in the window, no scrolling: ${context}`);
-        const small = layout.keys.filter((key) => key.width < TOUCH_TARGET || key.height < TOUCH_TARGET);
+        assert.ok(
+          layout.pageWidth <= viewport.width && layout.pageHeight <= viewport.height,
+          `all in the window, no scrolling: ${context}`,
+        );
+        const small = layout.keys.filter(
+          (key) => key.width < TOUCH_TARGET || key.height < TOUCH_TARGET,
+        );
         assert.deepEqual(small, [], `every key at least ${TOUCH_TARGET} x ${TOUCH_TARGET}`);
       }
-      assert.equal(await page.evaluate(() => document.getElementById("help").open), helpOpen, "how to play open where it fits");
+      assert.equal(
+        await page.evaluate(() => document.getElementById("help").open),
+        helpOpen,
+        "how to play open where it fits",
+      );
       assert.equal(await layoutShift(page), 0, "no layout shift at load");
     });
   }
@@ -109,9 +186,17 @@ describe("zoom", () => {
   // A 1366 x 657 window zoomed: the same device pixels, fewer CSS pixels at a higher ratio.
   const WINDOW = { width: 1366, height: 657 };
   const screenPixels = async (zoom) => {
-    const page = await newGamePage({ viewport: { width: Math.floor(WINDOW.width / zoom), height: Math.floor(WINDOW.height / zoom) }, deviceScaleFactor: zoom });
+    const page = await newGamePage({
+      viewport: {
+        width: Math.floor(WINDOW.width / zoom),
+        height: Math.floor(WINDOW.height / zoom),
+      },
+      deviceScaleFactor: zoom,
+    });
     await waitForScreen(page, showsTitle);
-    const { width, height } = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect());
+    const { width, height } = await page.evaluate(() =>
+      document.getElementById("screen").getBoundingClientRect(),
+    );
     return { page, pixels: { width: Math.round(width * zoom), height: Math.round(height * zoom) } };
   };
 
@@ -119,7 +204,10 @@ describe("zoom", () => {
     const { pixels: atFull } = await screenPixels(1);
     for (const zoom of [1.1, 2, 3]) {
       const { page, pixels } = await screenPixels(zoom);
-      assert.ok(pixels.width >= atFull.width && pixels.height >= atFull.height, `${Math.round(zoom * 100)} %: ${JSON.stringify(pixels)} against ${JSON.stringify(atFull)}`);
+      assert.ok(
+        pixels.width >= atFull.width && pixels.height >= atFull.height,
+        `${Math.round(zoom * 100)} %: ${JSON.stringify(pixels)} against ${JSON.stringify(atFull)}`,
+      );
       // The keypad, below the screen now, is scrolled to and pressed.
       await page.click("#keypad button[data-key='5']");
       await waitForScreen(page, (screen) => !showsTitle(screen));
@@ -155,18 +243,43 @@ describe("the pixels", () => {
         const box = canvas.getBoundingClientRect();
         const left = box.left * devicePixelRatio;
         const top = box.top * devicePixelRatio;
-        const shown = copy.getImageData(Math.round(left), Math.round(top), canvas.width, canvas.height).data;
+        const shown = copy.getImageData(
+          Math.round(left),
+          Math.round(top),
+          canvas.width,
+          canvas.height,
+        ).data;
         const drawn = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
         let differing = 0;
         for (let at = 0; at < drawn.length; at += 4) {
-          if (drawn[at] !== shown[at] || drawn[at + 1] !== shown[at + 1] || drawn[at + 2] !== shown[at + 2]) ++differing;
+          if (
+            drawn[at] !== shown[at] ||
+            drawn[at + 1] !== shown[at + 1] ||
+            drawn[at + 2] !== shown[at + 2]
+          )
+            ++differing;
         }
-        return { differing, left, top, width: box.width * devicePixelRatio, pixelWidth: canvas.width };
+        return {
+          differing,
+          left,
+          top,
+          width: box.width * devicePixelRatio,
+          pixelWidth: canvas.width,
+        };
       }, shot);
       const context = JSON.stringify(result);
-      assert.ok(Math.abs(result.left - Math.round(result.left)) < 0.03, `on a whole device pixel across: ${context}`);
-      assert.ok(Math.abs(result.top - Math.round(result.top)) < 0.03, `on a whole device pixel down: ${context}`);
-      assert.ok(Math.abs(result.width - result.pixelWidth) < 0.03, `one device pixel per canvas pixel: ${context}`);
+      assert.ok(
+        Math.abs(result.left - Math.round(result.left)) < 0.03,
+        `on a whole device pixel across: ${context}`,
+      );
+      assert.ok(
+        Math.abs(result.top - Math.round(result.top)) < 0.03,
+        `on a whole device pixel down: ${context}`,
+      );
+      assert.ok(
+        Math.abs(result.width - result.pixelWidth) < 0.03,
+        `one device pixel per canvas pixel: ${context}`,
+      );
       assert.equal(result.differing, 0, `pixels shown otherwise than drawn: ${context}`);
     });
   }

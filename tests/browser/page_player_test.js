@@ -12,13 +12,30 @@ const os = require("node:os");
 const { describe, it } = require("node:test");
 const path = require("node:path");
 
-const { openPage, readScreen, waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
+const {
+  openPage,
+  readScreen,
+  waitForScreen,
+  showsTitle,
+  showsBoard,
+  findPieces,
+} = require("../../driver/web/page_driver.js");
 const { startPageServer } = require("../../driver/web/page_server.js");
-const { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter, isInsideWalls, stepOf, isClearAround, safeMove } =
-  require("./page_session.js");
+const {
+  usePageSession,
+  findPlayer,
+  startGame,
+  samePlace,
+  findPlayerAfter,
+  isInsideWalls,
+  stepOf,
+  isClearAround,
+  safeMove,
+} = require("./page_session.js");
 
 const expectedKeysProgram =
-  process.env.ZARNOVIK_EXPECTED_KEYS || path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_keys.js");
+  process.env.ZARNOVIK_EXPECTED_KEYS ||
+  path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_keys.js");
 
 const { newGamePage, checkOpenedPages, browser } = usePageSession();
 const pageDir = process.env.ZARNOVIK_PAGE_DIR || path.join(__dirname, "../../build-web/web");
@@ -33,15 +50,23 @@ const centreOf = (page, selector) =>
   }, selector);
 
 const activeElement = (page) =>
-  page.evaluate(() => document.activeElement.id || document.activeElement.dataset.key || document.activeElement.tagName);
+  page.evaluate(
+    () =>
+      document.activeElement.id ||
+      document.activeElement.dataset.key ||
+      document.activeElement.tagName,
+  );
 
 // WCAG's contrast ratio of two "rgb(r, g, b)" colours.
 function contrast(first, second) {
   const luminance = (colour) => {
-    const [r, g, b] = colour.match(/\d+(\.\d+)?/g).slice(0, 3).map((value) => {
-      const channel = Number(value) / 255;
-      return channel <= 0.03928 ? channel / 12.92 : ((channel + 0.055) / 1.055) ** 2.4;
-    });
+    const [r, g, b] = colour
+      .match(/\d+(\.\d+)?/g)
+      .slice(0, 3)
+      .map((value) => {
+        const channel = Number(value) / 255;
+        return channel <= 0.03928 ? channel / 12.92 : ((channel + 0.055) / 1.055) ** 2.4;
+      });
     return 0.2126 * r + 0.7152 * g + 0.0722 * b;
   };
   const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
@@ -58,25 +83,49 @@ async function waitForCaches(page, predicate, timeoutMs = 10000) {
     if (predicate(names)) return names;
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
-  throw new Error(`the caches did not arrive in ${timeoutMs} ms; last seen: ${JSON.stringify(names)}`);
+  throw new Error(
+    `the caches did not arrive in ${timeoutMs} ms; last seen: ${JSON.stringify(names)}`,
+  );
 }
 
 describe("the keys", () => {
   it("gives the keys that are not characters the console's codes", async () => {
-    const codes = JSON.parse(execFileSync(process.execPath, [expectedKeysProgram], { encoding: "utf8" }));
+    const codes = JSON.parse(
+      execFileSync(process.execPath, [expectedKeysProgram], { encoding: "utf8" }),
+    );
     const page = await newGamePage();
     const cases = [
-      ["Home", "", "Home"], ["ArrowUp", "", "Up"], ["PageUp", "", "PageUp"], ["ArrowLeft", "", "Left"],
-      ["Clear", "", "Center"], ["ArrowRight", "", "Right"], ["End", "", "End"], ["ArrowDown", "", "Down"],
-      ["PageDown", "", "PageDown"], ["Insert", "", "Insert"], ["Delete", "", "Delete"],
+      ["Home", "", "Home"],
+      ["ArrowUp", "", "Up"],
+      ["PageUp", "", "PageUp"],
+      ["ArrowLeft", "", "Left"],
+      ["Clear", "", "Center"],
+      ["ArrowRight", "", "Right"],
+      ["End", "", "End"],
+      ["ArrowDown", "", "Down"],
+      ["PageDown", "", "PageDown"],
+      ["Insert", "", "Insert"],
+      ["Delete", "", "Delete"],
       ["Enter", "NumpadEnter", "KeypadEnter"],
     ];
-    assert.deepEqual(cases.map(([, , name]) => name).sort(), Object.keys(codes).sort(), "every named key has a case");
+    assert.deepEqual(
+      cases.map(([, , name]) => name).sort(),
+      Object.keys(codes).sort(),
+      "every named key has a case",
+    );
     for (const [key, code, name] of cases) {
-      assert.deepEqual(await page.evaluate(([k, c]) => window.zarnovik.keyText(k, c), [key, code]), [0, codes[name]], key);
+      assert.deepEqual(
+        await page.evaluate(([k, c]) => window.zarnovik.keyText(k, c), [key, code]),
+        [0, codes[name]],
+        key,
+      );
     }
     for (let number = 1; number <= 24; ++number) {
-      assert.equal(await page.evaluate((k) => window.zarnovik.keyText(k), `F${number}`), null, `F${number} stays the browser's`);
+      assert.equal(
+        await page.evaluate((k) => window.zarnovik.keyText(k), `F${number}`),
+        null,
+        `F${number} stays the browser's`,
+      );
     }
   });
 
@@ -96,7 +145,10 @@ describe("the keys", () => {
     const { key, target } = safeMove(await startGame(page));
     await page.focus(`#keypad button[data-key='${key}']`);
     await page.keyboard.press("Enter");
-    assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
+    assert.deepEqual(
+      await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)),
+      target,
+    );
   });
 
   it("shows a focus ring of at least 3:1 on the screen and the keys", async () => {
@@ -108,7 +160,12 @@ describe("the keys", () => {
       await page.focus(selector);
       const ring = await page.evaluate((wanted) => {
         const style = getComputedStyle(document.querySelector(wanted));
-        return { style: style.outlineStyle, width: parseFloat(style.outlineWidth), colour: style.outlineColor, page: getComputedStyle(document.documentElement).backgroundColor };
+        return {
+          style: style.outlineStyle,
+          width: parseFloat(style.outlineWidth),
+          colour: style.outlineColor,
+          page: getComputedStyle(document.documentElement).backgroundColor,
+        };
       }, selector);
       assert.notEqual(ring.style, "none", selector);
       assert.ok(ring.width >= 2, `${selector}: ${JSON.stringify(ring)}`);
@@ -121,7 +178,11 @@ describe("the keys", () => {
     await waitForScreen(page, showsTitle);
     const waiting = await page.evaluate(() => {
       for (let count = 0; count < 100000; ++count) {
-        document.getElementById("screen").dispatchEvent(new KeyboardEvent("keydown", { key: "x", bubbles: true, cancelable: true }));
+        document
+          .getElementById("screen")
+          .dispatchEvent(
+            new KeyboardEvent("keydown", { key: "x", bubbles: true, cancelable: true }),
+          );
       }
       return window.zarnovik.waitingKeys();
     });
@@ -134,7 +195,10 @@ describe("fingers", () => {
     const page = await newGamePage(PHONE);
     await waitForScreen(page, showsTitle);
     // Set on the root, it holds for everything inside (a browser intersects the ancestors').
-    assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).touchAction), "manipulation");
+    assert.equal(
+      await page.evaluate(() => getComputedStyle(document.documentElement).touchAction),
+      "manipulation",
+    );
     const { x, y } = await centreOf(page, "#screen");
     await page.touchscreen.tap(x, y);
     await waitForScreen(page, showsBoard);
@@ -146,8 +210,17 @@ describe("fingers", () => {
     // A board crowded round the Q has none: another game is dealt.
     const findSafePair = (board, start) =>
       ["86", "84", "26", "24"].find(([first, second]) => {
-        const ways = [stepOf(start, first), stepOf(start, second), stepOf(stepOf(start, first), second)];
-        return ways.every(isInsideWalls) && isClearAround(board, ways[0], 1) && isClearAround(board, ways[1], 1) && isClearAround(board, ways[2], 2);
+        const ways = [
+          stepOf(start, first),
+          stepOf(start, second),
+          stepOf(stepOf(start, first), second),
+        ];
+        return (
+          ways.every(isInsideWalls) &&
+          isClearAround(board, ways[0], 1) &&
+          isClearAround(board, ways[1], 1) &&
+          isClearAround(board, ways[2], 2)
+        );
       });
     let page, start, pair;
     for (let deal = 1; !pair; ++deal) {
@@ -160,14 +233,23 @@ describe("fingers", () => {
     const [vertical, sideways] = pair;
     const target = stepOf(stepOf(start, vertical), sideways);
     const fingers = [];
-    for (const [id, key] of [[1, vertical], [2, sideways]]) {
+    for (const [id, key] of [
+      [1, vertical],
+      [2, sideways],
+    ]) {
       fingers.push({ id, ...(await centreOf(page, `#keypad button[data-key='${key}']`)) });
     }
     const session = await page.context().newCDPSession(page);
-    await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [fingers[0]] });
+    await session.send("Input.dispatchTouchEvent", {
+      type: "touchStart",
+      touchPoints: [fingers[0]],
+    });
     await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers });
     await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
+    assert.deepEqual(
+      await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)),
+      target,
+    );
   });
 
   it("shows a key pressed while the finger is down, and no longer once it lifts", async () => {
@@ -176,7 +258,9 @@ describe("fingers", () => {
     const finger = { id: 1, ...(await centreOf(page, "#keypad button[data-key='5']")) };
     const looksPressed = () =>
       page.evaluate(() => {
-        const colourOf = (key) => getComputedStyle(document.querySelector(`#keypad button[data-key='${key}']`)).backgroundColor;
+        const colourOf = (key) =>
+          getComputedStyle(document.querySelector(`#keypad button[data-key='${key}']`))
+            .backgroundColor;
         return colourOf("5") !== colourOf("4");
       });
     const session = await page.context().newCDPSession(page);
@@ -185,24 +269,37 @@ describe("fingers", () => {
     assert.equal(await looksPressed(), true, "pressed while down");
     await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     // The browser's own :active may linger a moment after the lift.
-    await page.waitForFunction(() => {
-      const key = document.querySelector("#keypad button[data-key='5']");
-      return getComputedStyle(key).backgroundColor === getComputedStyle(document.querySelector("#keypad button[data-key='4']")).backgroundColor;
-    }, null, { timeout: 2000 });
+    await page.waitForFunction(
+      () => {
+        const key = document.querySelector("#keypad button[data-key='5']");
+        return (
+          getComputedStyle(key).backgroundColor ===
+          getComputedStyle(document.querySelector("#keypad button[data-key='4']")).backgroundColor
+        );
+      },
+      null,
+      { timeout: 2000 },
+    );
   });
 
   // Whether the board stays as it is for a while after act(), and the menu events act()
   // raised, each with whether the page kept the browser's menu away.
   async function staysUnchanged(page, act) {
     await page.evaluate(() => {
-      if (!window.menus) window.addEventListener("contextmenu", (event) => window.menus.push(event.defaultPrevented));
+      if (!window.menus)
+        window.addEventListener("contextmenu", (event) =>
+          window.menus.push(event.defaultPrevented),
+        );
       window.menus = [];
     });
     const before = await readScreen(page);
     await act();
     await new Promise((resolve) => setTimeout(resolve, 400));
     const after = await readScreen(page);
-    return { unchanged: JSON.stringify(after) === JSON.stringify(before), menus: await page.evaluate(() => window.menus) };
+    return {
+      unchanged: JSON.stringify(after) === JSON.stringify(before),
+      menus: await page.evaluate(() => window.menus),
+    };
   }
 
   it("plays no turn and opens no menu on a right-click of the screen or a key", async () => {
@@ -210,7 +307,9 @@ describe("fingers", () => {
     await startGame(page);
     for (const selector of ["#screen", "#keypad button[data-key='6']"]) {
       const { x, y } = await centreOf(page, selector);
-      const { unchanged, menus } = await staysUnchanged(page, () => page.mouse.click(x, y, { button: "right" }));
+      const { unchanged, menus } = await staysUnchanged(page, () =>
+        page.mouse.click(x, y, { button: "right" }),
+      );
       assert.ok(unchanged, `${selector}: no turn`);
       assert.deepEqual(menus, [true], `${selector}: the menu kept away`);
     }
@@ -221,7 +320,8 @@ describe("fingers", () => {
     await startGame(page);
     const { x, y } = await centreOf(page, "#screen");
     const session = await page.context().newCDPSession(page);
-    const touch = (type, touchPoints) => session.send("Input.dispatchTouchEvent", { type, touchPoints });
+    const touch = (type, touchPoints) =>
+      session.send("Input.dispatchTouchEvent", { type, touchPoints });
     const longPress = await staysUnchanged(page, async () => {
       await touch("touchStart", [{ id: 1, x, y }]);
       await new Promise((resolve) => setTimeout(resolve, 700));
@@ -230,9 +330,15 @@ describe("fingers", () => {
     assert.ok(longPress.unchanged, "a long press is no key");
     const pinch = await staysUnchanged(page, async () => {
       await touch("touchStart", [{ id: 1, x: x - 10, y }]);
-      await touch("touchStart", [{ id: 1, x: x - 10, y }, { id: 2, x: x + 10, y }]);
+      await touch("touchStart", [
+        { id: 1, x: x - 10, y },
+        { id: 2, x: x + 10, y },
+      ]);
       for (let step = 1; step <= 5; ++step) {
-        await touch("touchMove", [{ id: 1, x: x - 10 - 15 * step, y }, { id: 2, x: x + 10 + 15 * step, y }]);
+        await touch("touchMove", [
+          { id: 1, x: x - 10 - 15 * step, y },
+          { id: 2, x: x + 10 + 15 * step, y },
+        ]);
       }
       await touch("touchEnd", []);
     });
@@ -249,9 +355,14 @@ describe("fingers", () => {
     const ringShown = () => page.evaluate(() => document.querySelector(":focus-visible") !== null);
     assert.equal(await activeElement(page), "screen");
     assert.equal(await ringShown(), false, "no ring at load");
-    await page.touchscreen.tap(...Object.values(await centreOf(page, "#keypad button[data-key='5']")));
+    await page.touchscreen.tap(
+      ...Object.values(await centreOf(page, "#keypad button[data-key='5']")),
+    );
     assert.equal(await ringShown(), false, "no ring after a tap");
-    assert.match(await page.locator("#turn-note").innerText(), /Turn the phone on its side for a bigger board/);
+    assert.match(
+      await page.locator("#turn-note").innerText(),
+      /Turn the phone on its side for a bigger board/,
+    );
     for (const options of [{ ...PHONE, viewport: { width: 844, height: 390 } }, {}]) {
       const other = await newGamePage(options);
       await waitForScreen(other, showsTitle);
@@ -274,7 +385,9 @@ function fixSeedAndRecordKeys(seed) {
   let create = null;
   Object.defineProperty(window, "createZarnovik", {
     configurable: true,
-    set: (made) => (create = made),
+    set: (made) => {
+      create = made;
+    },
     get: () => (options) => {
       const takeKey = options.takeKey;
       options.takeKey = () => {
@@ -291,11 +404,23 @@ describe("the keypad", () => {
   // A board whose Q starts by the top wall, at column 3 of row 1, and lives through the
   // table; the cases run in this order, each from where the last one left the Q.
   const SEED = 34;
-  const STEPS = { 7: [-1, -1], 8: [-1, 0], 9: [-1, 1], 4: [0, -1], 5: [0, 0], 6: [0, 1], 1: [1, -1], 2: [1, 0], 3: [1, 1] };
+  const STEPS = {
+    7: [-1, -1],
+    8: [-1, 0],
+    9: [-1, 1],
+    4: [0, -1],
+    5: [0, 0],
+    6: [0, 1],
+    1: [1, -1],
+    2: [1, 0],
+    3: [1, 1],
+  };
   const inside = (value, last) => Math.min(last, Math.max(1, value));
 
   it("sends each button's own key: digits move or meet a wall, * and + teleport, 0 waits, Esc ends", async () => {
-    const page = await newGamePage({ prepare: (opening) => opening.addInitScript(fixSeedAndRecordKeys, SEED) });
+    const page = await newGamePage({
+      prepare: (opening) => opening.addInitScript(fixSeedAndRecordKeys, SEED),
+    });
     let place = findPlayer(await startGame(page));
     assert.equal(place.row, 1, `seed ${SEED} starts the Q by the top wall`);
     const taken = () => page.evaluate(() => window.takenKeys.slice(1));
@@ -303,11 +428,18 @@ describe("the keypad", () => {
     let walls = 0;
     for (const key of ["8", "7", "9", "4", "6", "1", "2", "3", "5"]) {
       const [rowStep, columnStep] = STEPS[key];
-      const target = { row: inside(place.row + rowStep, 21), column: inside(place.column + columnStep, 78) };
-      if (target.row !== place.row + rowStep || target.column !== place.column + columnStep) ++walls;
+      const target = {
+        row: inside(place.row + rowStep, 21),
+        column: inside(place.column + columnStep, 78),
+      };
+      if (target.row !== place.row + rowStep || target.column !== place.column + columnStep)
+        ++walls;
       const frames = await page.evaluate(() => window.zarnovik.frames());
       await press(key);
-      await page.waitForFunction((count) => window.zarnovik.waitingKeys() === 0 && window.zarnovik.frames() > count + 1, frames);
+      await page.waitForFunction(
+        (count) => window.zarnovik.waitingKeys() === 0 && window.zarnovik.frames() > count + 1,
+        frames,
+      );
       const screen = await readScreen(page);
       assert.ok(showsBoard(screen), `${key} left the game on its board`);
       place = findPlayer(screen);
@@ -317,7 +449,10 @@ describe("the keypad", () => {
     for (const key of ["*", "+"]) {
       const before = place;
       await press(key);
-      place = await findPlayerAfter(page, (screen) => !samePlace(findPieces(screen, "Q")[0], before));
+      place = await findPlayerAfter(
+        page,
+        (screen) => !samePlace(findPieces(screen, "Q")[0], before),
+      );
       assert.ok(showsBoard(await readScreen(page)), `${key} left the game on its board`);
     }
     // 0: the board moves on without a key.
@@ -326,7 +461,21 @@ describe("the keypad", () => {
     await waitForScreen(page, (screen) => screen.text.join("") !== waitingFrom.text.join(""));
     await press("Escape");
     await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
-    assert.deepEqual(await taken(), ["8", "7", "9", "4", "6", "1", "2", "3", "5", "*", "+", "0", "\x1b"]);
+    assert.deepEqual(await taken(), [
+      "8",
+      "7",
+      "9",
+      "4",
+      "6",
+      "1",
+      "2",
+      "3",
+      "5",
+      "*",
+      "+",
+      "0",
+      "\x1b",
+    ]);
   });
 
   // A board that 0 clears by waiting, its 10 wrecks paying the full stock of safe teleports.
@@ -334,13 +483,23 @@ describe("the keypad", () => {
   const stockOf = (screen) => Number(screen.text[22].match(/Safe Teleports = *(\d+)/)[1]);
 
   it("waits out a level on 0, then + lands safely for one of the stock and * teleports for none", async () => {
-    const page = await newGamePage({ prepare: (opening) => opening.addInitScript(fixSeedAndRecordKeys, STOCKED_SEED) });
+    const page = await newGamePage({
+      prepare: (opening) => opening.addInitScript(fixSeedAndRecordKeys, STOCKED_SEED),
+    });
     await startGame(page);
     const press = (key) => page.click(`#keypad button[data-key='${key}']`);
     await press("0");
     await waitForScreen(page, (screen) => screen.text.join("").includes("Yahoo!"), 30000);
-    let screen = await waitForScreen(page, (shown) => showsBoard(shown) && !shown.text.join("").includes("Yahoo!"), 5000);
-    assert.equal(stockOf(screen), 10, `seed ${STOCKED_SEED} clears level 1 waiting: ${screen.text[22]}`);
+    let screen = await waitForScreen(
+      page,
+      (shown) => showsBoard(shown) && !shown.text.join("").includes("Yahoo!"),
+      5000,
+    );
+    assert.equal(
+      stockOf(screen),
+      10,
+      `seed ${STOCKED_SEED} clears level 1 waiting: ${screen.text[22]}`,
+    );
     const before = screen;
     await press("+");
     screen = await waitForScreen(page, (shown) => stockOf(shown) === 9);
@@ -371,13 +530,24 @@ describe("frames", () => {
             while (performance.now() < until);
             if (++stalls === 5) {
               clearInterval(timer);
-              setTimeout(() => resolve({ frames: window.zarnovik.frames() - startFrames, inOneTask: window.zarnovik.framesInOneTask() }), 300);
+              setTimeout(
+                () =>
+                  resolve({
+                    frames: window.zarnovik.frames() - startFrames,
+                    inOneTask: window.zarnovik.framesInOneTask(),
+                  }),
+                300,
+              );
             }
           }, 250);
         }),
     );
     assert.ok(result.frames > 10, JSON.stringify(result));
-    assert.equal(result.inOneTask, 0, `frames handed over in the task of the frame before: ${JSON.stringify(result)}`);
+    assert.equal(
+      result.inOneTask,
+      0,
+      `frames handed over in the task of the frame before: ${JSON.stringify(result)}`,
+    );
   });
 });
 
@@ -387,38 +557,80 @@ describe("a screen reader", () => {
     await waitForScreen(page, showsTitle);
     const game = page.getByRole("application", { name: /Zarnovik/ });
     assert.equal(await game.count(), 1);
-    assert.match(await page.evaluate(() => document.getElementById(document.getElementById("screen").getAttribute("aria-describedby")).textContent), /one turn[\s\S]*Tab/);
+    assert.match(
+      await page.evaluate(
+        () =>
+          document.getElementById(
+            document.getElementById("screen").getAttribute("aria-describedby"),
+          ).textContent,
+      ),
+      /one turn[\s\S]*Tab/,
+    );
     assert.equal(await page.getByRole("group", { name: "Keypad" }).count(), 1);
-    for (const name of ["7, up left", "8, up", "5, stay", "0, wait", "star, teleport", "plus, safe teleport", "Esc, quit"]) {
-      assert.equal(await page.getByRole("group", { name: "Keypad" }).getByRole("button", { name, exact: true }).count(), 1, name);
+    for (const name of [
+      "7, up left",
+      "8, up",
+      "5, stay",
+      "0, wait",
+      "star, teleport",
+      "plus, safe teleport",
+      "Esc, quit",
+    ]) {
+      assert.equal(
+        await page
+          .getByRole("group", { name: "Keypad" })
+          .getByRole("button", { name, exact: true })
+          .count(),
+        1,
+        name,
+      );
     }
   });
 
   it("hears the title, the status line, the level's end and the end, and no more than every few seconds in Waiting", async () => {
     const page = await newGamePage();
     const said = () => page.textContent("#announcer");
-    await page.waitForFunction(() => /Zarnovik.*Hit Any Key/.test(document.getElementById("announcer").textContent));
+    await page.waitForFunction(() =>
+      /Zarnovik.*Hit Any Key/.test(document.getElementById("announcer").textContent),
+    );
     await page.evaluate(() => {
       window.announcements = [];
-      new MutationObserver(() => window.announcements.push(document.getElementById("announcer").textContent)).observe(
-        document.getElementById("announcer"),
-        { childList: true, characterData: true, subtree: true },
-      );
+      new MutationObserver(() =>
+        window.announcements.push(document.getElementById("announcer").textContent),
+      ).observe(document.getElementById("announcer"), {
+        childList: true,
+        characterData: true,
+        subtree: true,
+      });
     });
     await startGame(page);
-    await page.waitForFunction(() => /Energy \d+, safe teleports \d+/.test(document.getElementById("announcer").textContent));
+    await page.waitForFunction(() =>
+      /Energy \d+, safe teleports \d+/.test(document.getElementById("announcer").textContent),
+    );
     const waitStart = Date.now();
     await page.keyboard.press("0");
-    await page.waitForFunction(() => /AIEEEEEE!\?|Yahoo!/.test(document.getElementById("announcer").textContent), null, { timeout: 30000 });
+    await page.waitForFunction(
+      () => /AIEEEEEE!\?|Yahoo!/.test(document.getElementById("announcer").textContent),
+      null,
+      { timeout: 30000 },
+    );
     const seconds = (Date.now() - waitStart) / 1000;
     const inWaiting = await page.evaluate(() => window.announcements.length);
     // The board, and then at most one status line every 3 s, and the callout.
-    assert.ok(inWaiting <= 3 + Math.ceil(seconds / 3), `${inWaiting} announcements in ${seconds} s: ${await page.evaluate(() => JSON.stringify(window.announcements))}`);
+    assert.ok(
+      inWaiting <= 3 + Math.ceil(seconds / 3),
+      `${inWaiting} announcements in ${seconds} s: ${await page.evaluate(() => JSON.stringify(window.announcements))}`,
+    );
     await page.keyboard.press("Escape");
-    await page.waitForFunction(() => /Press any key to continue/.test(document.getElementById("announcer").textContent));
+    await page.waitForFunction(() =>
+      /Press any key to continue/.test(document.getElementById("announcer").textContent),
+    );
     await page.keyboard.press("y");
     // Each sentence in one live region: the end's in the notice (role=status) alone.
-    await page.waitForFunction((sentence) => document.getElementById("notice").textContent === sentence, END_SENTENCE);
+    await page.waitForFunction(
+      (sentence) => document.getElementById("notice").textContent === sentence,
+      END_SENTENCE,
+    );
     assert.notEqual(await said(), END_SENTENCE);
     assert.ok(!(await page.evaluate(() => window.announcements)).includes(END_SENTENCE));
   });
@@ -437,7 +649,9 @@ function listenToLiveRegions() {
     return element && element.closest("[aria-live], [role=status], [role=alert]");
   };
   new MutationObserver((records) => {
-    for (const region of new Set(records.map((record) => regionOf(record.target)).filter(Boolean))) {
+    for (const region of new Set(
+      records.map((record) => regionOf(record.target)).filter(Boolean),
+    )) {
       window.heard.push({ region: region.id, text: region.textContent, at: performance.now() });
     }
   }).observe(document, { childList: true, characterData: true, subtree: true });
@@ -458,16 +672,33 @@ async function hearNext(page, count, pattern, timeout = 5000) {
 // What a player hears after a turn, read back: the Q's place, the pieces around by
 // direction, the nearest chasers by their offsets.
 const DIRECTIONS = {
-  up: [-1, 0], "up right": [-1, 1], right: [0, 1], "down right": [1, 1],
-  down: [1, 0], "down left": [1, -1], left: [0, -1], "up left": [-1, -1],
+  up: [-1, 0],
+  "up right": [-1, 1],
+  right: [0, 1],
+  "down right": [1, 1],
+  down: [1, 0],
+  "down left": [1, -1],
+  left: [0, -1],
+  "up left": [-1, -1],
 };
-const MOVES = { 8: [-1, 0], 9: [-1, 1], 6: [0, 1], 3: [1, 1], 2: [1, 0], 1: [1, -1], 4: [0, -1], 7: [-1, -1], 5: [0, 0] };
+const MOVES = {
+  8: [-1, 0],
+  9: [-1, 1],
+  6: [0, 1],
+  3: [1, 1],
+  2: [1, 0],
+  1: [1, -1],
+  4: [0, -1],
+  7: [-1, -1],
+  5: [0, 0],
+};
 
 function understand(words) {
   const [, column, row] = words.match(/Q at column (\d+), row (\d+)/).map(Number);
   const blocked = new Set();
   const around = words.match(/Around: ([^.]*)\./);
-  for (const item of around ? around[1].split(", ") : []) blocked.add(item.replace(/ (wall|wreck|[MSKH])$/, ""));
+  for (const item of around ? around[1].split(", ") : [])
+    blocked.add(item.replace(/ (wall|wreck|[MSKH])$/, ""));
   const chasers = [];
   const nearest = words.match(/Nearest: ([^.]*)\./);
   for (const item of nearest ? nearest[1].split("; ") : []) {
@@ -486,10 +717,18 @@ function understand(words) {
 function chooseMove({ row, column, blocked, chasers }) {
   let best = { key: "*", room: 0 };
   for (const [key, [rowStep, columnStep]] of Object.entries(MOVES)) {
-    const direction = Object.keys(DIRECTIONS).find((name) => DIRECTIONS[name][0] === rowStep && DIRECTIONS[name][1] === columnStep);
+    const direction = Object.keys(DIRECTIONS).find(
+      (name) => DIRECTIONS[name][0] === rowStep && DIRECTIONS[name][1] === columnStep,
+    );
     if (direction && blocked.has(direction)) continue;
     const to = { row: row + rowStep, column: column + columnStep };
-    const room = Math.min(99, ...chasers.map((chaser) => Math.max(Math.abs(chaser.row - to.row), Math.abs(chaser.column - to.column)) - 1));
+    const room = Math.min(
+      99,
+      ...chasers.map(
+        (chaser) =>
+          Math.max(Math.abs(chaser.row - to.row), Math.abs(chaser.column - to.column)) - 1,
+      ),
+    );
     if (room > best.room) best = { key, room, to };
   }
   return best;
@@ -503,8 +742,14 @@ describe("a blind player", () => {
     await page.keyboard.press("x");
     const start = await hearNext(page, count, /chasers\. Q at/);
     assert.equal(start.region, "announcer");
-    assert.ok(start.at - (await page.evaluate(() => window.keyAt)) <= 1000, "the level's start heard within 1 s of the key");
-    assert.match(start.text, /^10 chasers\. Q at column \d+, row \d+\. .*Energy 0, safe teleports 0\.$/);
+    assert.ok(
+      start.at - (await page.evaluate(() => window.keyAt)) <= 1000,
+      "the level's start heard within 1 s of the key",
+    );
+    assert.match(
+      start.text,
+      /^10 chasers\. Q at column \d+, row \d+\. .*Energy 0, safe teleports 0\.$/,
+    );
     let words = start.text;
     let turns = 0;
     let moved = 0;
@@ -514,12 +759,19 @@ describe("a blind player", () => {
       const move = turns < 60 ? chooseMove(seen) : { key: "0" };
       count = (await heardSince(page, 0)).length;
       await page.keyboard.press(move.key);
-      const next = move.key === "0" ? await hearNext(page, count, /AIEEEEEE|Yahoo/, 30000) : await hearNext(page, count, /Q at column|AIEEEEEE|Yahoo/);
+      const next =
+        move.key === "0"
+          ? await hearNext(page, count, /AIEEEEEE|Yahoo/, 30000)
+          : await hearNext(page, count, /Q at column|AIEEEEEE|Yahoo/);
       if (/AIEEEEEE!\? Caught\.|Yahoo! Level cleared\./.test(next.text)) break;
       words = next.text;
       if (move.to) {
         const after = understand(words);
-        assert.deepEqual([after.row, after.column], [move.to.row, move.to.column], `${move.key} from ${seen.row}, ${seen.column}: ${words}`);
+        assert.deepEqual(
+          [after.row, after.column],
+          [move.to.row, move.to.column],
+          `${move.key} from ${seen.row}, ${seen.column}: ${words}`,
+        );
         ++moved;
       }
     }
@@ -527,7 +779,9 @@ describe("a blind player", () => {
     assert.ok(moved > 0, "the player moved as the words said");
     // The callout once over its two seconds' hold, then the title or the next level.
     await hearNext(page, count, /Hit Any Key|chasers\. Q at/, 5000);
-    const callouts = (await heardSince(page, count)).filter(({ text }) => /AIEEEEEE|Yahoo/.test(text));
+    const callouts = (await heardSince(page, count)).filter(({ text }) =>
+      /AIEEEEEE|Yahoo/.test(text),
+    );
     assert.equal(callouts.length, 1, JSON.stringify(callouts));
   });
 
@@ -539,11 +793,19 @@ describe("a blind player", () => {
     await page.keyboard.press("x");
     const start = understand((await hearNext(page, 0, /chasers\. Q at/)).text);
     const before = await readScreen(page);
-    for (const ask of [() => page.keyboard.press("F2"), () => page.getByRole("button", { name: "Describe the board" }).click()]) {
+    for (const ask of [
+      () => page.keyboard.press("F2"),
+      () => page.getByRole("button", { name: "Describe the board" }).click(),
+    ]) {
       const count = (await heardSince(page, 0)).length;
       await ask();
       const { text } = await hearNext(page, count, /The board is 78 columns by 21 rows/);
-      assert.match(text, new RegExp(`Q at column ${start.column}, row ${start.row}; walls ${start.row} up, ${22 - start.row} down, ${start.column} left, ${79 - start.column} right\\. 10 chasers: `));
+      assert.match(
+        text,
+        new RegExp(
+          `Q at column ${start.column}, row ${start.row}; walls ${start.row} up, ${22 - start.row} down, ${start.column} left, ${79 - start.column} right\\. 10 chasers: `,
+        ),
+      );
     }
     assert.equal(await page.evaluate(() => window.zarnovik.waitingKeys()), 0);
     assert.deepEqual(await readScreen(page), before, "no turn passed");
@@ -554,11 +816,17 @@ describe("the end of a run", () => {
   it("says so in one plain sentence in a notice of fixed height, on a phone", async () => {
     const page = await newGamePage(PHONE);
     await waitForScreen(page, showsTitle);
-    const noticeBox = () => page.evaluate(() => {
-      const notice = document.getElementById("notice");
-      return { height: notice.getBoundingClientRect().height, fits: notice.scrollHeight <= notice.clientHeight && notice.scrollWidth <= notice.clientWidth };
-    });
-    const screenTop = () => page.evaluate(() => document.getElementById("screen").getBoundingClientRect().top);
+    const noticeBox = () =>
+      page.evaluate(() => {
+        const notice = document.getElementById("notice");
+        return {
+          height: notice.getBoundingClientRect().height,
+          fits:
+            notice.scrollHeight <= notice.clientHeight && notice.scrollWidth <= notice.clientWidth,
+        };
+      });
+    const screenTop = () =>
+      page.evaluate(() => document.getElementById("screen").getBoundingClientRect().top);
     const before = { notice: await noticeBox(), top: await screenTop() };
     await page.keyboard.press("Escape");
     await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
@@ -578,11 +846,16 @@ describe("loading", () => {
   for (const file of ["page.js", "start.js", "spoken_screen.js", "zarnovik.js", "zarnovik.wasm"]) {
     it(`says in the notice that ${file} did not load`, async () => {
       const page = await newGamePage({
-        prepare: (opening) => opening.route(`**/${file}`, (route) => route.fulfill({ status: 404, body: "" })),
+        prepare: (opening) =>
+          opening.route(`**/${file}`, (route) => route.fulfill({ status: 404, body: "" })),
         allowedErrors: [/Failed to load resource.*404/],
       });
       const sentence = `The game could not start: its file ${file} did not load. Reload the page to try again.`;
-      await page.waitForFunction((wanted) => document.getElementById("notice").textContent === wanted, sentence, { timeout: 5000 });
+      await page.waitForFunction(
+        (wanted) => document.getElementById("notice").textContent === wanted,
+        sentence,
+        { timeout: 5000 },
+      );
     });
   }
 });
@@ -594,7 +867,10 @@ describe("installed", () => {
     const session = await page.context().newCDPSession(page);
     const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
     // The test's browser context is an incognito one, which is no fault of the page's.
-    assert.deepEqual(installabilityErrors.filter(({ errorId }) => errorId !== "in-incognito"), []);
+    assert.deepEqual(
+      installabilityErrors.filter(({ errorId }) => errorId !== "in-incognito"),
+      [],
+    );
   });
 
   it("keeps one cache, the newest build's, once a new build is served", async () => {
@@ -605,7 +881,9 @@ describe("installed", () => {
     try {
       const { page, errors } = await openPage(browser(), server.url);
       await waitForScreen(page, showsTitle);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
+        timeout: 10000,
+      });
       const [first] = await page.evaluate(() => caches.keys());
       const build = first.split(" ")[1];
       const worker = path.join(folder, "service_worker.js");
@@ -635,10 +913,16 @@ describe("installed", () => {
       const visit = async (copy) => {
         await page.goto(`${server.url}${copy}/`);
         await waitForScreen(page, showsTitle);
-        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
+          timeout: 10000,
+        });
       };
       await visit("a");
-      await page.evaluate(() => caches.open("other-app-v1").then((cache) => cache.put("/other-app/data.json", new Response("{}"))));
+      await page.evaluate(() =>
+        caches
+          .open("other-app-v1")
+          .then((cache) => cache.put("/other-app/data.json", new Response("{}"))),
+      );
       await visit("b");
       // A new build of b: its worker drops b's older cache, and only that.
       const worker = path.join(folder, "b", "service_worker.js");
@@ -648,9 +932,26 @@ describe("installed", () => {
       await page.reload();
       const next = `zarnovik ${build}-next ${server.url}b/`;
       const names = await waitForCaches(page, (all) => all.includes(next) && all.length === 3);
-      assert.deepEqual(names.sort(), [oldNames.find((name) => name.endsWith("/a/")), next, "other-app-v1"].sort());
-      const sizes = await page.evaluate((all) => Promise.all(all.map((name) => caches.open(name).then((cache) => cache.keys()).then((keys) => keys.length))), names.sort());
-      assert.ok(sizes.every((size) => size > 0), `no cache emptied: ${JSON.stringify(names)} ${JSON.stringify(sizes)}`);
+      assert.deepEqual(
+        names.sort(),
+        [oldNames.find((name) => name.endsWith("/a/")), next, "other-app-v1"].sort(),
+      );
+      const sizes = await page.evaluate(
+        (all) =>
+          Promise.all(
+            all.map((name) =>
+              caches
+                .open(name)
+                .then((cache) => cache.keys())
+                .then((keys) => keys.length),
+            ),
+          ),
+        names.sort(),
+      );
+      assert.ok(
+        sizes.every((size) => size > 0),
+        `no cache emptied: ${JSON.stringify(names)} ${JSON.stringify(sizes)}`,
+      );
       await context.setOffline(true);
       for (const copy of ["a", "b"]) {
         await page.goto(`${server.url}${copy}/`);
@@ -682,7 +983,10 @@ describe("installed", () => {
           const registration = await navigator.serviceWorker.register("service_worker.js");
           const worker = registration.installing || registration.waiting || registration.active;
           const settled = () => worker.state === "redundant" || worker.state === "activated";
-          if (!settled()) await new Promise((done) => worker.addEventListener("statechange", () => settled() && done()));
+          if (!settled())
+            await new Promise((done) =>
+              worker.addEventListener("statechange", () => settled() && done()),
+            );
           return { state: worker.state, caches: await caches.keys() };
         });
         assert.deepEqual(outcome, { state: "redundant", caches: [] }, file);
@@ -697,7 +1001,9 @@ describe("installed", () => {
   it("loads and plays with the network off after one visit", async () => {
     const page = await newGamePage();
     await waitForScreen(page, showsTitle);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
+      timeout: 10000,
+    });
     await page.context().setOffline(true);
     await page.reload();
     await startGame(page);
@@ -721,7 +1027,16 @@ describe("the page's own controls", () => {
     await waitForScreen(page, showsTitle);
     await page.getByText("How to play").click();
     const help = await page.textContent("#help");
-    for (const words of [/You are the Q/, /M, S, K and H chase you/, /@/, /Every key is one turn/, /0: wait/, /\*: teleport/, /\+: teleport to a safe place/, /Esc: quit/]) {
+    for (const words of [
+      /You are the Q/,
+      /M, S, K and H chase you/,
+      /@/,
+      /Every key is one turn/,
+      /0: wait/,
+      /\*: teleport/,
+      /\+: teleport to a safe place/,
+      /Esc: quit/,
+    ]) {
       assert.match(help.replace(/\s+/g, " "), words);
     }
     assert.ok(showsTitle(await readScreen(page)), "opening the help was no key for the game");

@@ -4,16 +4,24 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { after, before, describe, it } = require("node:test");
+const { after, before, it } = require("node:test");
 const { execFileSync } = require("node:child_process");
 const path = require("node:path");
 
-const { launchChromium, openPage, waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
+const {
+  launchChromium,
+  openPage,
+  waitForScreen,
+  showsTitle,
+  showsBoard,
+  findPieces,
+} = require("../../driver/web/page_driver.js");
 const { startPageServer } = require("../../driver/web/page_server.js");
 
 const pageDir = process.env.ZARNOVIK_PAGE_DIR || path.join(__dirname, "../../build-web/web");
 const expectedTitleProgram =
-  process.env.ZARNOVIK_EXPECTED_TITLE || path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_title.js");
+  process.env.ZARNOVIK_EXPECTED_TITLE ||
+  path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_title.js");
 
 function usePageSession() {
   const session = { server: null, browser: null, opened: [] };
@@ -30,7 +38,10 @@ function usePageSession() {
     it("raised no error on any page and asked nothing of any other host", () => {
       const origin = new URL(session.server.url).origin;
       for (const { errors, requests, allowedErrors } of session.opened) {
-        assert.deepEqual(errors.filter((error) => !allowedErrors.some((allowed) => allowed.test(error))), []);
+        assert.deepEqual(
+          errors.filter((error) => !allowedErrors.some((allowed) => allowed.test(error))),
+          [],
+        );
         assert.deepEqual(
           requests.filter((url) => new URL(url).origin !== origin && !url.startsWith("data:")),
           [],
@@ -44,7 +55,12 @@ function usePageSession() {
     session.opened.push({ ...opened, allowedErrors });
     return opened.page;
   };
-  return { newGamePage, checkOpenedPages, url: () => session.server.url, browser: () => session.browser };
+  return {
+    newGamePage,
+    checkOpenedPages,
+    url: () => session.server.url,
+    browser: () => session.browser,
+  };
 }
 
 function findPlayer(screen) {
@@ -62,21 +78,38 @@ async function startGame(page) {
 const samePlace = (a, b) => a && b && a.row === b.row && a.column === b.column;
 
 async function findPlayerAfter(page, predicate) {
-  const screen = await waitForScreen(page, (shown) => findPieces(shown, "Q").length === 1 && predicate(shown));
+  const screen = await waitForScreen(
+    page,
+    (shown) => findPieces(shown, "Q").length === 1 && predicate(shown),
+  );
   return findPlayer(screen);
 }
 
 // The digit keys' steps: [rows, columns].
-const STEPS = { 6: [0, 1], 4: [0, -1], 2: [1, 0], 8: [-1, 0], 3: [1, 1], 1: [1, -1], 9: [-1, 1], 7: [-1, -1] };
+const STEPS = {
+  6: [0, 1],
+  4: [0, -1],
+  2: [1, 0],
+  8: [-1, 0],
+  3: [1, 1],
+  1: [1, -1],
+  9: [-1, 1],
+  7: [-1, -1],
+};
 
-const isInsideWalls = (cell) => cell.row >= 1 && cell.row <= 21 && cell.column >= 1 && cell.column <= 78;
-const stepOf = (from, key) => ({ row: from.row + STEPS[key][0], column: from.column + STEPS[key][1] });
+const isInsideWalls = (cell) =>
+  cell.row >= 1 && cell.row <= 21 && cell.column >= 1 && cell.column <= 78;
+const stepOf = (from, key) => ({
+  row: from.row + STEPS[key][0],
+  column: from.column + STEPS[key][1],
+});
 
 // Whether no chaser or wreck stands within reach steps of cell: a chaser steps one cell a
 // turn, so a cell clear within 1 cannot be caught in the turn that reaches it.
 function isClearAround(screen, cell, reach) {
   return findPieces(screen, "MSKH@").every(
-    (piece) => Math.max(Math.abs(piece.row - cell.row), Math.abs(piece.column - cell.column)) > reach,
+    (piece) =>
+      Math.max(Math.abs(piece.row - cell.row), Math.abs(piece.column - cell.column)) > reach,
   );
 }
 
@@ -93,14 +126,18 @@ function safeMove(screen) {
 
 // The cells where screen differs from the title the game draws (expected_title.cpp), a line each.
 function findTitleMismatches(screen) {
-  const expected = JSON.parse(execFileSync(process.execPath, [expectedTitleProgram], { encoding: "utf8" }));
+  const expected = JSON.parse(
+    execFileSync(process.execPath, [expectedTitleProgram], { encoding: "utf8" }),
+  );
   const mismatches = [];
   for (let row = 0; row < 25; ++row) {
     for (let column = 0; column < 80; ++column) {
       const shown = [screen.text[row][column], screen.fg[row][column]];
       const wanted = [expected.text[row][column], expected.fg[row][column]];
       if (shown[0] !== wanted[0] || shown[1] !== wanted[1]) {
-        mismatches.push(`row ${row + 1} column ${column + 1}: '${shown[0]}' in ${shown[1]}, not '${wanted[0]}' in ${wanted[1]}`);
+        mismatches.push(
+          `row ${row + 1} column ${column + 1}: '${shown[0]}' in ${shown[1]}, not '${wanted[0]}' in ${wanted[1]}`,
+        );
       }
     }
   }

@@ -12,8 +12,22 @@ const fs = require("node:fs");
 const { describe, it } = require("node:test");
 const path = require("node:path");
 
-const { readScreen, waitForScreen, showsTitle, showsBoard, findPieces } = require("../../driver/web/page_driver.js");
-const { usePageSession, findPlayer, startGame, samePlace, findPlayerAfter, safeMove, findTitleMismatches } = require("./page_session.js");
+const {
+  readScreen,
+  waitForScreen,
+  showsTitle,
+  showsBoard,
+  findPieces,
+} = require("../../driver/web/page_driver.js");
+const {
+  usePageSession,
+  findPlayer,
+  startGame,
+  samePlace,
+  findPlayerAfter,
+  safeMove,
+  findTitleMismatches,
+} = require("./page_session.js");
 
 const CHASERS = "MSKH";
 
@@ -21,8 +35,12 @@ const expectedPaletteProgram =
   process.env.ZARNOVIK_EXPECTED_PALETTE ||
   path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_palette.js");
 // The console's colours as "#rrggbb", from src/console/palette_rgb.hpp.
-const PALETTE_HEX = JSON.parse(execFileSync(process.execPath, [expectedPaletteProgram], { encoding: "utf8" }));
-const PALETTE = PALETTE_HEX.map((hex) => [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)));
+const PALETTE_HEX = JSON.parse(
+  execFileSync(process.execPath, [expectedPaletteProgram], { encoding: "utf8" }),
+);
+const PALETTE = PALETTE_HEX.map((hex) =>
+  [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)),
+);
 
 const { newGamePage, checkOpenedPages } = usePageSession();
 
@@ -33,7 +51,6 @@ function farthestPieceSteps(screen, player) {
   );
   return Math.max(...steps);
 }
-
 
 describe("the title", () => {
   it("shows every cell of the title screen in its colour", async () => {
@@ -46,7 +63,10 @@ describe("the title", () => {
     const source = fs.readFileSync(path.join(__dirname, "../../web/page.js"), "utf8");
     const table = source.match(/const PALETTE = \[([^\]]*)\]/);
     assert.ok(table, "web/page.js has its PALETTE table");
-    assert.deepEqual(table[1].match(/#[0-9a-fA-F]{6}/g).map((hex) => hex.toLowerCase()), PALETTE_HEX);
+    assert.deepEqual(
+      table[1].match(/#[0-9a-fA-F]{6}/g).map((hex) => hex.toLowerCase()),
+      PALETTE_HEX,
+    );
   });
 
   it("paints the colour the hook reports, and blanks black", async () => {
@@ -57,18 +77,27 @@ describe("the title", () => {
     for (let row = 0; row < 25; ++row) {
       for (let column = 0; column < 80; ++column) {
         const foreground = screen.fg[row][column];
-        if (screen.text[row][column] === " " || cases.some(({ name }) => name === `colour ${foreground}`)) continue;
+        if (
+          screen.text[row][column] === " " ||
+          cases.some(({ name }) => name === `colour ${foreground}`)
+        )
+          continue;
         cases.push({ name: `colour ${foreground}`, cell: { row, column } });
       }
     }
     assert.deepEqual(cases.map(({ name }) => name).sort(), ["blank", "colour 12", "colour 15"]);
     for (const { name, cell } of cases) {
-      const wanted = screen.text[cell.row][cell.column] === " " ? PALETTE[0] : PALETTE[screen.fg[cell.row][cell.column]];
+      const wanted =
+        screen.text[cell.row][cell.column] === " "
+          ? PALETTE[0]
+          : PALETTE[screen.fg[cell.row][cell.column]];
       const brightest = await page.evaluate(({ row, column }) => {
         const canvas = document.getElementById("screen");
         const width = canvas.width / 80;
         const height = canvas.height / 25;
-        const pixels = canvas.getContext("2d").getImageData(column * width, row * height, width, height).data;
+        const pixels = canvas
+          .getContext("2d")
+          .getImageData(column * width, row * height, width, height).data;
         let best = [0, 0, 0];
         for (let at = 0; at < pixels.length; at += 4) {
           if (pixels[at] + pixels[at + 1] + pixels[at + 2] > best[0] + best[1] + best[2]) {
@@ -77,7 +106,11 @@ describe("the title", () => {
         }
         return best;
       }, cell);
-      assert.deepEqual(brightest, wanted, `${name} at row ${cell.row + 1} column ${cell.column + 1}`);
+      assert.deepEqual(
+        brightest,
+        wanted,
+        `${name} at row ${cell.row + 1} column ${cell.column + 1}`,
+      );
     }
   });
 
@@ -87,7 +120,13 @@ describe("the title", () => {
       page.evaluate(() => {
         const canvas = document.getElementById("screen");
         const { width, height } = canvas.getBoundingClientRect();
-        return { width, height, pixelWidth: canvas.width, pixelHeight: canvas.height, focused: document.activeElement === canvas };
+        return {
+          width,
+          height,
+          pixelWidth: canvas.width,
+          pixelHeight: canvas.height,
+          focused: document.activeElement === canvas,
+        };
       });
     const expectFitted = (box, deviceScaleFactor) => {
       const context = `at device pixel ratio ${deviceScaleFactor}: ${JSON.stringify(box)}`;
@@ -103,17 +142,28 @@ describe("the title", () => {
       await waitForScreen(page, showsTitle);
       const box = await measure(page);
       expectFitted(box, deviceScaleFactor);
-      assert.ok(box.focused, `the canvas has the focus on load at device pixel ratio ${deviceScaleFactor}`);
+      assert.ok(
+        box.focused,
+        `the canvas has the focus on load at device pixel ratio ${deviceScaleFactor}`,
+      );
     }
 
     const page = await newGamePage({ deviceScaleFactor: 1, viewport });
     await waitForScreen(page, showsTitle);
     const before = await measure(page);
     const session = await page.context().newCDPSession(page);
-    await session.send("Emulation.setDeviceMetricsOverride", { ...viewport, deviceScaleFactor: 2, mobile: false });
-    await page.waitForFunction((width) => document.getElementById("screen").width !== width, before.pixelWidth, {
-      timeout: 5000,
+    await session.send("Emulation.setDeviceMetricsOverride", {
+      ...viewport,
+      deviceScaleFactor: 2,
+      mobile: false,
     });
+    await page.waitForFunction(
+      (width) => document.getElementById("screen").width !== width,
+      before.pixelWidth,
+      {
+        timeout: 5000,
+      },
+    );
     expectFitted(await measure(page), 2);
     assert.ok(showsTitle(await readScreen(page)));
   });
@@ -124,7 +174,10 @@ describe("playing", () => {
     const page = await newGamePage();
     const { key, target } = safeMove(await startGame(page));
     await page.keyboard.press(key);
-    assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
+    assert.deepEqual(
+      await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)),
+      target,
+    );
   });
 
   it("lets one turn pass for a key that is not a character", async () => {
@@ -133,7 +186,10 @@ describe("playing", () => {
     const start = findPlayer(board);
     const farthest = farthestPieceSteps(board, start);
     await page.keyboard.press("ArrowUp");
-    const after = await waitForScreen(page, (screen) => screen.text.join("") !== board.text.join(""));
+    const after = await waitForScreen(
+      page,
+      (screen) => screen.text.join("") !== board.text.join(""),
+    );
     assert.deepEqual(findPlayer(after), start, "an arrow key is no move");
     assert.equal(farthestPieceSteps(after, start), farthest - 1);
   });
@@ -144,11 +200,18 @@ describe("playing", () => {
     await page.click("#keypad button[data-key='5']");
     const { key, target } = safeMove(await waitForScreen(page, showsBoard));
     await page.click(`#keypad button[data-key='${key}']`);
-    assert.deepEqual(await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)), target);
+    assert.deepEqual(
+      await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)),
+      target,
+    );
     assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
     await page.evaluate(() => document.activeElement.blur());
     await page.mouse.click(5, 5);
-    assert.equal(await page.evaluate(() => document.activeElement.id), "screen", "a click gives the canvas the focus");
+    assert.equal(
+      await page.evaluate(() => document.activeElement.id),
+      "screen",
+      "a click gives the canvas the focus",
+    );
     await page.click("#keypad button[data-key='Escape']");
     await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
   });
@@ -178,7 +241,11 @@ describe("playing", () => {
     ];
     for (const { taken, ...init } of cases) {
       const prevented = await page.evaluate((eventInit) => {
-        const event = new KeyboardEvent("keydown", { ...eventInit, bubbles: true, cancelable: true });
+        const event = new KeyboardEvent("keydown", {
+          ...eventInit,
+          bubbles: true,
+          cancelable: true,
+        });
         document.getElementById("screen").dispatchEvent(event);
         return event.defaultPrevented;
       }, init);
@@ -193,13 +260,22 @@ describe("the way out", () => {
       const page = await newGamePage();
       await waitForScreen(page, showsTitle);
       await page.keyboard.press("Escape");
-      await waitForScreen(page, (screen) => screen.text[24].startsWith("Press any key to continue"));
+      await waitForScreen(page, (screen) =>
+        screen.text[24].startsWith("Press any key to continue"),
+      );
       assert.equal(await page.evaluate(() => window.zarnovik.status()), null);
       await page.keyboard.press("y");
       await page.waitForFunction(() => window.zarnovik.status() !== null);
       assert.equal(await page.evaluate(() => window.zarnovik.status()), 0);
-      assert.equal(await page.textContent("#notice"), "Game over — press a key or tap to play again");
-      assert.doesNotMatch((await readScreen(page)).text[24], /Press any key/, "the screen's own prompt is gone");
+      assert.equal(
+        await page.textContent("#notice"),
+        "Game over — press a key or tap to play again",
+      );
+      assert.doesNotMatch(
+        (await readScreen(page)).text[24],
+        /Press any key/,
+        "the screen's own prompt is gone",
+      );
 
       if (restart === "key") {
         await page.keyboard.press("Enter");

@@ -14,7 +14,11 @@ const path = require("node:path");
 const { after, before, describe, it } = require("node:test");
 const zlib = require("node:zlib");
 
-const { DEFAULT_LIMITS, SECURITY_HEADERS, startPageServer } = require("../../driver/web/page_server.js");
+const {
+  DEFAULT_LIMITS,
+  SECURITY_HEADERS,
+  startPageServer,
+} = require("../../driver/web/page_server.js");
 
 const SECRET = "outside the served folder";
 const SCRIPT = `// the page's script\n${"console.log('a line that gzip shortens');\n".repeat(40)}`;
@@ -23,7 +27,10 @@ const FILES = {
   "page.js": SCRIPT,
   "style.css": `body { margin: 0; }\n`.repeat(30),
   "data.json": JSON.stringify({ cells: new Array(80).fill(0) }),
-  "manifest.webmanifest": JSON.stringify({ name: "Zarnovik", icons: new Array(20).fill({ src: "icon.png" }) }),
+  "manifest.webmanifest": JSON.stringify({
+    name: "Zarnovik",
+    icons: new Array(20).fill({ src: "icon.png" }),
+  }),
   "icon.svg": `<svg xmlns="http://www.w3.org/2000/svg">${"<rect/>".repeat(40)}</svg>`,
   "favicon.ico": Buffer.alloc(600, 1),
   "icon.png": Buffer.from("89504e470d0a1a0a0000000d49484452", "hex"),
@@ -46,7 +53,8 @@ function makeSite() {
   const outside = path.join(base, "outside");
   fs.mkdirSync(path.join(site, "sub"), { recursive: true });
   fs.mkdirSync(outside);
-  for (const [name, content] of Object.entries(FILES)) fs.writeFileSync(path.join(site, name), content);
+  for (const [name, content] of Object.entries(FILES))
+    fs.writeFileSync(path.join(site, name), content);
   fs.writeFileSync(path.join(outside, "secret.txt"), SECRET);
   fs.symlinkSync(path.join(outside, "secret.txt"), path.join(site, "escape.js"));
   fs.symlinkSync("../outside", path.join(site, "out"));
@@ -65,7 +73,11 @@ function sendRaw(bytes, { timeoutMs = 5000 } = {}) {
     const chunks = [];
     socket.setTimeout(timeoutMs, () => {
       socket.destroy();
-      reject(new Error(`no answer within ${timeoutMs} ms to ${JSON.stringify(String(bytes).slice(0, 80))}`));
+      reject(
+        new Error(
+          `no answer within ${timeoutMs} ms to ${JSON.stringify(String(bytes).slice(0, 80))}`,
+        ),
+      );
     });
     socket.on("data", (chunk) => chunks.push(chunk));
     socket.on("error", () => {});
@@ -86,7 +98,10 @@ function parseResponse(raw) {
   return { status: Number(head[0].split(" ")[1]), headers, body: raw.subarray(split + 4) };
 }
 
-function request(target, { method = "GET", host = `127.0.0.1:${port}`, headers = {}, version = "1.1" } = {}) {
+function request(
+  target,
+  { method = "GET", host = `127.0.0.1:${port}`, headers = {}, version = "1.1" } = {},
+) {
   const lines = [`${method} ${target} HTTP/${version}`];
   if (host !== null) lines.push(`Host: ${host}`);
   for (const [name, value] of Object.entries(headers)) lines.push(`${name}: ${value}`);
@@ -125,12 +140,16 @@ function assertSecurityHeaders(headers) {
       return [name, sources];
     }),
   );
-  for (const name of REQUIRED_DIRECTIVES) assert.ok(directives.has(name), `the policy lacks ${name}: ${policy}`);
+  for (const name of REQUIRED_DIRECTIVES)
+    assert.ok(directives.has(name), `the policy lacks ${name}: ${policy}`);
   assert.deepEqual(directives.get("default-src"), ["'none'"]);
   for (const [name, sources] of directives) {
     assert.ok(name in POLICY_CEILING, `the policy allows ${name}: ${policy}`);
     for (const source of sources) {
-      assert.ok(POLICY_CEILING[name].includes(source), `the policy allows ${source} for ${name}: ${policy}`);
+      assert.ok(
+        POLICY_CEILING[name].includes(source),
+        `the policy allows ${source} for ${name}: ${policy}`,
+      );
     }
   }
   assert.equal(headers["x-content-type-options"], "nosniff");
@@ -172,13 +191,23 @@ describe("hostile requests", () => {
     refused(400, "an absolute-form target", () => request(`http://127.0.0.1:${port}/`)),
     refused(400, "an asterisk target", () => request("*")),
     refused(400, "no Host on HTTP/1.0", () => request("/", { host: null, version: "1.0" })),
-    refused(400, "two Host headers, ours first", () => request("/", { headers: { Host: "attacker.example" } })),
-    refused(400, "two Host headers, ours second", () => request("/", { host: "attacker.example", headers: { Host: `127.0.0.1:${port}` } })),
-    refused(400, "ours twice, in two cases", () => request("/", { headers: { HOST: `localhost:${port}` } })),
-    refused(421, "another name for this machine (DNS rebinding)", () => request("/", { host: `attacker.example:${port}` })),
+    refused(400, "two Host headers, ours first", () =>
+      request("/", { headers: { Host: "attacker.example" } }),
+    ),
+    refused(400, "two Host headers, ours second", () =>
+      request("/", { host: "attacker.example", headers: { Host: `127.0.0.1:${port}` } }),
+    ),
+    refused(400, "ours twice, in two cases", () =>
+      request("/", { headers: { HOST: `localhost:${port}` } }),
+    ),
+    refused(421, "another name for this machine (DNS rebinding)", () =>
+      request("/", { host: `attacker.example:${port}` }),
+    ),
     refused(421, "the right address without the port", () => request("/", { host: "127.0.0.1" })),
     refused(421, "another port", () => request("/", { host: `127.0.0.1:${port + 1}` })),
-    refused(421, "a name that starts like localhost", () => request("/", { host: `localhost.attacker.example:${port}` })),
+    refused(421, "a name that starts like localhost", () =>
+      request("/", { host: `localhost.attacker.example:${port}` }),
+    ),
     refused(404, "a link to a file outside the folder", () => request("/escape.js")),
     refused(404, "a path through a linked folder outside", () => request("/out/secret.txt")),
     refused(404, "a link to a system file", () => request("/passwd.txt")),
@@ -190,12 +219,18 @@ describe("hostile requests", () => {
       refused(405, `the method ${method}`, () => request("/index.html", { method })),
     ),
     refusedByParser(400, "no Host on HTTP/1.1", () => request("/", { host: null })),
-    refusedByParser(431, "a header of 20 KB", () => request("/", { headers: { "X-Padding": huge } })),
+    refusedByParser(431, "a header of 20 KB", () =>
+      request("/", { headers: { "X-Padding": huge } }),
+    ),
     refusedByParser(431, "an address of 20 KB", () => request(`/${huge}`)),
     refusedByParser(400, "bytes that are not HTTP", () => sendRaw("\x00\x01\x02 garbage\r\n\r\n")),
-    refusedByParser(400, "a raw NUL in the request line", () => sendRaw(`GET /\0 HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\n`)),
+    refusedByParser(400, "a raw NUL in the request line", () =>
+      sendRaw(`GET /\0 HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\n`),
+    ),
     refusedByParser(408, "a request line alone, then silence", () => sendRaw("GET / HTTP/1.1\r\n")),
-    refusedByParser(null, "a CONNECT tunnel", () => request(`127.0.0.1:${port}`, { method: "CONNECT" })),
+    refusedByParser(null, "a CONNECT tunnel", () =>
+      request(`127.0.0.1:${port}`, { method: "CONNECT" }),
+    ),
   ];
 
   for (const { name, send, status, byParser } of cases) {
@@ -205,7 +240,10 @@ describe("hostile requests", () => {
         assert.ok(response.closed || response.status >= 400, `answered ${response.status}`);
       } else {
         assert.equal(response.status, status);
-        assert.ok(!response.body.includes(SECRET) && !response.body.includes("root:"), "a file outside leaked");
+        assert.ok(
+          !response.body.includes(SECRET) && !response.body.includes("root:"),
+          "a file outside leaked",
+        );
       }
       if (!byParser) assertSecurityHeaders(response.headers);
       if (status === 405) assert.equal(response.headers.allow, "GET, HEAD");
@@ -217,28 +255,48 @@ describe("hostile requests", () => {
   const stalls = [
     ["nothing at all", () => "", LIMITS.idleTimeoutMs],
     ["a request line with no end", () => "GET / HTTP/1.1", LIMITS.headersTimeoutMs],
-    ["a request line and Host, then nothing", () => `GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n`, LIMITS.headersTimeoutMs],
+    [
+      "a request line and Host, then nothing",
+      () => `GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n`,
+      LIMITS.headersTimeoutMs,
+    ],
     // Node grants a kept-alive connection a second more than its limit.
-    ["a whole request, then neither another nor a close", () => `GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\n`, LIMITS.idleTimeoutMs + 1000],
-    ["a whole request, then a second one's first byte", () => `GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\nG`, LIMITS.requestTimeoutMs],
+    [
+      "a whole request, then neither another nor a close",
+      () => `GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\n`,
+      LIMITS.idleTimeoutMs + 1000,
+    ],
+    [
+      "a whole request, then a second one's first byte",
+      () => `GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\nG`,
+      LIMITS.requestTimeoutMs,
+    ],
   ];
   it("closes a connection that stalls within its limit, and by default within 30 s", async () => {
-    for (const limit of Object.values(DEFAULT_LIMITS)) assert.ok(limit <= 30_000, JSON.stringify(DEFAULT_LIMITS));
+    for (const limit of Object.values(DEFAULT_LIMITS))
+      assert.ok(limit <= 30_000, JSON.stringify(DEFAULT_LIMITS));
     const outcomes = await Promise.all(
       stalls.map(async ([name, bytes, limit]) => {
         const start = Date.now();
         await sendRaw(bytes(), { timeoutMs: 5000 }).catch((error) => error);
         const elapsed = Date.now() - start;
         // Node checks its limits every 250 ms.
-        return elapsed <= limit + 1000 ? null : `${name}: open for ${elapsed} ms, limit ${limit} ms`;
+        return elapsed <= limit + 1000
+          ? null
+          : `${name}: open for ${elapsed} ms, limit ${limit} ms`;
       }),
     );
-    assert.deepEqual(outcomes.filter((outcome) => outcome !== null), []);
+    assert.deepEqual(
+      outcomes.filter((outcome) => outcome !== null),
+      [],
+    );
     await assertStillServing();
   });
 
   it("serves others while 300 clients trickle their headers, then cuts those off with 408", async () => {
-    const slow = Array.from({ length: 300 }, () => sendRaw(`GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nX-Slow: `));
+    const slow = Array.from({ length: 300 }, () =>
+      sendRaw(`GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nX-Slow: `),
+    );
     await assertStillServing();
     const responses = await Promise.all(slow);
     assert.deepEqual(new Set(responses.map((response) => response.status)), new Set([408]));
@@ -291,7 +349,9 @@ describe("the page's files", () => {
   for (const [address, file, type, gzipped] of files) {
     it(`serves ${address} as ${type}${gzipped ? ", gzip-compressed" : ""}, with the page's headers`, async () => {
       const expected = Buffer.from(FILES[file]);
-      const response = await request(address, { headers: { "Accept-Encoding": "gzip, deflate, br" } });
+      const response = await request(address, {
+        headers: { "Accept-Encoding": "gzip, deflate, br" },
+      });
       assert.equal(response.status, 200);
       assert.equal(response.headers["content-type"], type);
       assertSecurityHeaders(response.headers);
@@ -334,7 +394,10 @@ describe("the page's files", () => {
 
   it("answers HEAD with GET's headers and no body", async () => {
     const get = await request("/zarnovik.wasm", { headers: { "Accept-Encoding": "gzip" } });
-    const head = await request("/zarnovik.wasm", { method: "HEAD", headers: { "Accept-Encoding": "gzip" } });
+    const head = await request("/zarnovik.wasm", {
+      method: "HEAD",
+      headers: { "Accept-Encoding": "gzip" },
+    });
     assert.equal(head.status, 200);
     assert.equal(head.body.length, 0);
     for (const name of ["content-type", "content-length", "content-encoding", "etag", "vary"]) {
@@ -376,7 +439,9 @@ describe("the page's files", () => {
     const before = await request("/data.json");
     fs.writeFileSync(name, JSON.stringify({ changed: true }));
     try {
-      const changed = await request("/data.json", { headers: { "If-None-Match": before.headers.etag } });
+      const changed = await request("/data.json", {
+        headers: { "If-None-Match": before.headers.etag },
+      });
       assert.equal(changed.status, 200);
       assert.equal(changed.body.toString(), JSON.stringify({ changed: true }));
       assert.notEqual(changed.headers.etag, before.headers.etag);
@@ -397,6 +462,9 @@ describe("the page's files", () => {
 it("lists in the README the headers it sends", () => {
   const readme = fs.readFileSync(path.join(__dirname, "../../README.md"), "utf8");
   for (const [name, value] of Object.entries(SECURITY_HEADERS)) {
-    assert.ok(readme.includes(`\`${name}: ${value}\``), `the README does not give ${name}: ${value}`);
+    assert.ok(
+      readme.includes(`\`${name}: ${value}\``),
+      `the README does not give ${name}: ${value}`,
+    );
   }
 });
