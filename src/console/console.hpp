@@ -15,6 +15,7 @@
 #include "console/key_queue.hpp"
 #include "console/random_source.hpp"
 #include "console/screen_size.hpp"
+#include "console/screen_watcher.hpp"
 
 namespace zarnovik {
 
@@ -46,7 +47,8 @@ class Console {
 
   // Called once per frame by the frame loop and by the key waits. Never waits: returns "" when
   // no key is queued, one character for a character key (Esc is "\x1b"), or "\0" and a key code
-  // for keys that are not characters.
+  // for keys that are not characters. A key the screen's watcher claims is taken from the
+  // queue and returns "" too: it passes no turn.
   std::string inkey();
 
   // Called at the top of every frame. Presents the frame drawn since the last call, then sleeps
@@ -71,6 +73,10 @@ class Console {
   void startNewScreen() { dropUndrawnFrames(); }
 
   [[nodiscard]] const ScreenBuffer& screen() const { return *screen_; }
+
+  // Called by a main before the game starts: the watcher is told of every frame presented
+  // from then on and offered every key. nullptr: none. The watcher must outlive its watch.
+  void watchScreen(ScreenWatcher* watcher) { watcher_ = watcher; }
 
  protected:
   // Shows the grid on the device: the game's frame, or the size notice while the device is too
@@ -102,6 +108,7 @@ class Console {
   KeyQueue keys_;
   FrameLimiter limiter_;
   RandomSource random_;
+  ScreenWatcher* watcher_ = nullptr;
 };
 
 }  // namespace zarnovik
