@@ -27,11 +27,19 @@ void Console::printCells(int row, int column, std::span<const Cell> cells) {
 
 std::string Console::inkey() {
   gatherKeys(keys_);
-  return keys_.pop();
+  std::string key = keys_.pop();
+  if (watcher_ != nullptr && !key.empty() && watcher_->claimsKey(key)) return {};
+  return key;
 }
 
 void Console::limitFrames(int perSecond) {
   presentScreen(*screen_);
+  if (watcher_ != nullptr) {
+    // The keys that came while the frame was drawn are queued first, so that the watcher
+    // knows whether the next frame will already answer one of them.
+    gatherKeys(keys_);
+    watcher_->screenShown(*screen_, !keys_.empty());
+  }
   if (const auto wakeTime = limiter_.schedule(now(), perSecond)) sleepUntil(*wakeTime);
 }
 

@@ -13,6 +13,7 @@
 #include "console/frame_limiter.hpp"
 #include "console/key_queue.hpp"
 #include "console/random_source.hpp"
+#include "console/screen_watcher.hpp"
 
 namespace zarnovik {
 
@@ -44,7 +45,8 @@ class Console {
 
   // Called once per frame by the frame loop and by the key waits. Never waits: returns "" when
   // no key is queued, one character for a character key (Esc is "\x1b"), or "\0" and a key code
-  // for keys that are not characters.
+  // for keys that are not characters. A key the screen's watcher claims is taken from the
+  // queue and returns "" too: it passes no turn.
   std::string inkey();
 
   // Called at the top of every frame. Presents the frame drawn since the last call, then sleeps
@@ -67,6 +69,10 @@ class Console {
 
   [[nodiscard]] const ScreenBuffer& screen() const { return *screen_; }
 
+  // Called by a main before the game starts: the watcher is told of every frame presented
+  // from then on and offered every key. nullptr: none. The watcher must outlive its watch.
+  void watchScreen(ScreenWatcher* watcher) { watcher_ = watcher; }
+
  protected:
   // Shows the grid on the device. Called before every sleep and every wait for a key.
   virtual void presentScreen(const ScreenBuffer& screen) = 0;
@@ -85,6 +91,7 @@ class Console {
   KeyQueue keys_;
   FrameLimiter limiter_;
   RandomSource random_;
+  ScreenWatcher* watcher_ = nullptr;
 };
 
 }  // namespace zarnovik

@@ -5,7 +5,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include "console/extended_key.hpp"
 #include "console/format_integer.hpp"
 #include "console/program_end.hpp"
 #include "console/screen_buffer.hpp"
@@ -74,6 +76,88 @@ TEST(ConsoleTest, RndStaysInUnitIntervalInStepsOfTwoToTheMinus24AndFollowsItsSee
   EXPECT_TRUE(anyDifferent);
 }
 
+// Writes down what the console tells it, and claims one key text.
+class RecordingWatcher final : public ScreenWatcher {
+ public:
+  struct Shown {
+    long frame;
+    std::string firstRow;
+    bool keysWaiting;
+  };
+
+  RecordingWatcher(const HeadlessConsole& console, std::string claimed)
+      : console_(console), claimed_(std::move(claimed)) {}
+
+  void screenShown(const ScreenBuffer& screen, bool keysWaiting) override {
+    shown.push_back({console_.frames(), screen.rowText(1).substr(0, 3), keysWaiting});
+    lastRow = screen.rowText(kScreenRows);
+  }
+  bool claimsKey(std::string_view key) override {
+    offered.emplace_back(key);
+    return key == claimed_;
+  }
+
+  std::vector<Shown> shown;
+  std::vector<std::string> offered;
+  std::string lastRow;
+
+ private:
+  const HeadlessConsole& console_;
+  std::string claimed_;
+};
+
+const std::string kF2 = extendedKeyText(functionKeyCode(2));
+
+TEST(ScreenWatcherTest, ToldOfEachFrameOnceAfterItsPresentAndWhetherKeysWait) {
+  HeadlessConsole console;
+  RecordingWatcher watcher(console, kF2);
+  console.watchScreen(&watcher);
+  struct Case {
+    const char* drawn;
+    std::vector<long> keyFrames;  // frames after this one's number at which keys arrive
+    bool keysWaiting;
+  };
+  // A key already queued, one arriving during the present, and one due a frame later.
+  const Case cases[] = {{"aaa", {}, false}, {"bbb", {0}, true}, {"ccc", {1}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawn);
+    for (const long after : c.keyFrames) console.pressKeyAtFrame(console.frames() + 1 + after, "4");
+    console.locate(1, 1);
+    console.printLine(c.drawn);
+    const long frame = console.frames() + 1;
+    console.limitFrames(30);
+    ASSERT_EQ(watcher.shown.size(), static_cast<std::size_t>(frame));
+    EXPECT_EQ(watcher.shown.back().frame, frame);
+    EXPECT_EQ(watcher.shown.back().firstRow, c.drawn);
+    EXPECT_EQ(watcher.shown.back().keysWaiting, c.keysWaiting);
+    while (!console.inkey().empty()) {
+    }
+  }
+}
+
+TEST(ScreenWatcherTest, AClaimedKeyReachesTheGameAsNoKeyAndTheNextComesOnTheNextCall) {
+  HeadlessConsole console;
+  RecordingWatcher watcher(console, kF2);
+  for (const std::string& key : {std::string("4"), kF2, kF2, std::string("6")}) console.pressKey(key);
+  console.watchScreen(&watcher);
+  std::vector<std::string> taken;
+  for (int call = 0; call < 5; ++call) taken.push_back(console.inkey());
+  EXPECT_EQ(taken, (std::vector<std::string>{"4", "", "", "6", ""}));
+  EXPECT_EQ(watcher.offered, (std::vector<std::string>{"4", kF2, kF2, "6"}));
+}
+
+TEST(ScreenWatcherTest, WatchingNoneTellsNothingAndEveryKeyIsTheGames) {
+  HeadlessConsole console;
+  RecordingWatcher watcher(console, kF2);
+  console.watchScreen(&watcher);
+  console.watchScreen(nullptr);
+  console.pressKey(kF2);
+  console.limitFrames(30);
+  EXPECT_EQ(console.inkey(), kF2);
+  EXPECT_TRUE(watcher.shown.empty());
+  EXPECT_TRUE(watcher.offered.empty());
+}
+
 class EndProgramTest : public testing::Test {
  protected:
   // Runs endProgram and returns the exit status it ends with.
@@ -100,6 +184,18 @@ TEST_F(EndProgramTest, PromptsOnRow25DiscardsWaitingKeysAndEndsOnANewKey) {
   EXPECT_EQ(console.screen().rowText(25), "Press any key to continue" + std::string(55, ' '));
   for (int column = 1; column <= 25; ++column) EXPECT_EQ(console.screen().cell(25, column).foreground, 15);
   EXPECT_EQ(console.frames(), framesBefore + 3);
+}
+
+TEST_F(EndProgramTest, AClaimedKeyIsNoAnswerAndTheWatcherSeesThePrompt) {
+  RecordingWatcher watcher(console, kF2);
+  console.watchScreen(&watcher);
+  const long framesBefore = console.frames();
+  console.pressKeyAtFrame(framesBefore + 1, kF2);
+  console.pressKeyAtFrame(framesBefore + 3, "z");
+  EXPECT_EQ(endProgram(), 0);
+  EXPECT_EQ(console.frames(), framesBefore + 3);
+  EXPECT_EQ(watcher.lastRow.substr(0, 25), "Press any key to continue");
+  EXPECT_EQ(watcher.offered, (std::vector<std::string>{kF2, "z"}));
 }
 
 TEST_F(EndProgramTest, LeavesRowsAboveUntouched) {
