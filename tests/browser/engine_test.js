@@ -10,7 +10,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { after, before, describe, it } = require("node:test");
+const { after, before, describe, it } = require("./timed_cases.js");
 
 const { launchFirefox } = require("../../driver/web/firefox_page.js");
 const { launchWebKit } = require("../../driver/web/webkit_page.js");

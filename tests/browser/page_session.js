@@ -4,7 +4,7 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { after, before, it } = require("node:test");
+const { after, before, it } = require("./timed_cases.js");
 const { execFileSync } = require("node:child_process");
 const path = require("node:path");
 
