@@ -9,7 +9,7 @@
 const assert = require("node:assert/strict");
 const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
-const { describe, it } = require("node:test");
+const { describe, it } = require("./timed_cases.js");
 const path = require("node:path");
 
 const {
