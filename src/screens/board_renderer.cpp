@@ -5,6 +5,7 @@
 // cells plus chasers, not cells times chasers.
 #include "screens/board_renderer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -88,6 +89,19 @@ void paintRows(const GameState& state, Console& console, const BoardLooks& looks
   }
 }
 
+// The label, the number and a closing blank, put together on the stack: drawn every frame, and
+// a 32-bit std::string holds no more than 10 characters without the heap.
+void printStatusField(Console& console, std::string_view label, std::int32_t value) {
+  constexpr std::size_t kLongestLabel = 24;
+  std::array<char, kLongestLabel + kFormattedIntegerSize + 1> text{};
+  std::array<char, kFormattedIntegerSize> number{};
+  const std::string_view digits = formatInteger(value, number);
+  char* end = std::copy(label.begin(), label.begin() + std::min(label.size(), kLongestLabel), text.begin());
+  end = std::copy(digits.begin(), digits.end(), end);
+  *end++ = ' ';
+  console.printLine(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
+}
+
 }  // namespace
 
 void drawBoard(const GameState& state, Console& console) {
@@ -99,10 +113,10 @@ void drawBoard(const GameState& state, Console& console) {
 void drawStatusLine(const GameState& state, Console& console) {
   console.locate(state.boardHeight, 3);
   console.setColor(kWhite);
-  console.printLine(" Energy =" + formatInteger(state.energy) + " ");
+  printStatusField(console, " Energy =", state.energy);
   console.locate(state.boardHeight, 43);
   console.setColor(kWhite);
-  console.printLine(" Safe Teleports =" + formatInteger(state.safeTeleports) + " ");
+  printStatusField(console, " Safe Teleports =", state.safeTeleports);
 }
 
 }  // namespace zarnovik
