@@ -6,7 +6,7 @@
 // Medians of repeated runs, the ratios of figures taken side by side in this run; every figure
 // is printed beside its target.
 // Usage: node bench/web_page_bench.js WEB_BUILD NATIVE_BENCH_BUILD (build-web and build-bench:
-// the page in WEB_BUILD/web, module_frame_bench built in both, and the palette program).
+// the page in WEB_BUILD/web and module_frame_bench built in both).
 "use strict";
 
 const { execFileSync } = require("node:child_process");
