@@ -75,8 +75,16 @@ std::string ExitStatus::describe() const {
 }
 
 TerminalSession::TerminalSession(TerminalSetup setup)
-    : screen_(setup.rows, setup.columns, [this](std::string_view reply) { writeToTerminal(reply); }) {
+    : screen_(setup.rows, setup.columns, [this](std::string_view reply) {
+        if (oneWay_ > Clock::duration::zero()) {
+          answers_.push_back({Clock::now() + oneWay_, std::string(reply)});
+        } else {
+          writeToTerminal(reply);
+        }
+      }) {
   linkBytesPerSecond_ = setup.linkBytesPerSecond;
+  linkKind_ = setup.linkKind;
+  oneWay_ = setup.linkRoundTrip / 2;
   linkCreditAt_ = Clock::now();
   try {
     start(setup);
@@ -226,6 +234,11 @@ std::size_t TerminalSession::takeLinkAllowance() {
 }
 
 void TerminalSession::readTerminal() {
+  noteWrites();
+  if (linkKind_ == LinkKind::Relayed) {
+    relayOutput();
+    return;
+  }
   if (masterFd_ < 0) return;
   std::array<char, 65536> buffer{};
   while (true) {
@@ -235,15 +248,70 @@ void TerminalSession::readTerminal() {
     if (count > 0) {
       const auto length = static_cast<std::size_t>(count);
       if (linkBytesPerSecond_ > 0.0) linkCredit_ -= static_cast<double>(length);
-      received_.append(buffer.data(), length);
-      chunks_.push_back({Clock::now(), received_.size()});
-      screen_.write(std::string_view(buffer.data(), length));
-      sequence_.take(std::string_view(buffer.data(), length));
+      showOutput(std::string_view(buffer.data(), length));
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
     return;  // EAGAIN: nothing more now; EIO: the other side is gone
   }
+}
+
+void TerminalSession::showOutput(std::string_view bytes) {
+  received_.append(bytes);
+  chunks_.push_back({Clock::now(), received_.size()});
+  screen_.write(bytes);
+  sequence_.take(bytes);
+}
+
+void TerminalSession::relayOutput() {
+  std::array<char, 65536> buffer{};
+  while (masterFd_ >= 0) {
+    const ssize_t count = read(masterFd_, buffer.data(), buffer.size());
+    if (count > 0) {
+      relay_.push_back({Clock::now() + oneWay_, std::string(buffer.data(), static_cast<std::size_t>(count))});
+      relayedBytes_ += static_cast<std::size_t>(count);
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    break;
+  }
+  noteWrites();
+  while (!relay_.empty() && relay_.front().dueAt <= Clock::now()) {
+    const std::size_t allowance = takeLinkAllowance();
+    if (allowance == 0) return;
+    Relayed& front = relay_.front();
+    const std::size_t length = std::min(allowance, front.bytes.size());
+    const std::string piece = front.bytes.substr(0, length);
+    front.bytes.erase(0, length);
+    relayedBytes_ -= length;
+    if (front.bytes.empty()) relay_.pop_front();
+    if (linkBytesPerSecond_ > 0.0) linkCredit_ -= static_cast<double>(length);
+    showOutput(piece);
+  }
+}
+
+void TerminalSession::deliverAnswers() {
+  while (!answers_.empty() && answers_.front().dueAt <= Clock::now()) {
+    const std::string bytes = std::move(answers_.front().bytes);
+    answers_.pop_front();
+    writeToTerminal(bytes);
+  }
+}
+
+void TerminalSession::noteWrites() {
+  int waiting = 0;
+  if (masterFd_ < 0 || ioctl(masterFd_, FIONREAD, &waiting) != 0) waiting = 0;
+  const std::size_t inFlight = relayedBytes_ + static_cast<std::size_t>(std::max(waiting, 0));
+  const std::size_t written = received_.size() + inFlight;
+  mostInFlight_ = std::max(mostInFlight_, inFlight);
+  if (writes_.empty() || writes_.back().end < written) writes_.push_back({Clock::now(), written});
+}
+
+Clock::time_point TerminalSession::writtenAt(std::size_t offset) const {
+  const auto found =
+      std::upper_bound(writes_.begin(), writes_.end(), offset,
+                       [](std::size_t at, const OutputChunk& write) { return at < write.end; });
+  return found == writes_.end() ? lastChunkAt() : found->arrivedAt;
 }
 
 void TerminalSession::readReports() {
@@ -303,6 +371,7 @@ void TerminalSession::readPipe(PipeReader& pipe) {
 }
 
 void TerminalSession::pump() {
+  deliverAnswers();
   // Reports last: output written before an exit is in by the time the exit is known.
   readTerminal();
   readPipe(outputPipe_);
@@ -313,7 +382,7 @@ void TerminalSession::pump() {
 
 void TerminalSession::waitForActivity(std::chrono::milliseconds timeout) {
   // Behind a slow link the output is readable long before the link lets it through.
-  if (linkBytesPerSecond_ > 0.0) {
+  if (linkBytesPerSecond_ > 0.0 || oneWay_ > Clock::duration::zero()) {
     std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(2)));
     return;
   }
@@ -432,7 +501,8 @@ bool TerminalSession::isTerminalNonBlocking() const {
 }
 
 bool TerminalSession::hasSettled() const {
-  if (Clock::now() - lastChunkAt() < kSettleTime || sequence_.isInsideSequence()) return false;
+  if (Clock::now() - lastChunkAt() < kSettleTime || sequence_.isInsideSequence() || !relay_.empty())
+    return false;
   int waiting = 0;
   return masterFd_ < 0 || ioctl(masterFd_, FIONREAD, &waiting) != 0 || waiting == 0;
 }
