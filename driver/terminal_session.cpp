@@ -75,13 +75,8 @@ std::string ExitStatus::describe() const {
 }
 
 TerminalSession::TerminalSession(TerminalSetup setup)
-    : screen_(setup.rows, setup.columns, [this](std::string_view reply) {
-        if (oneWay_ > Clock::duration::zero()) {
-          answers_.push_back({Clock::now() + oneWay_, std::string(reply)});
-        } else {
-          writeToTerminal(reply);
-        }
-      }) {
+    : screen_(setup.rows, setup.columns, [this](std::string_view bytes) { sendFromEmulator(bytes); }) {
+  answerKind_ = setup.answers;
   linkBytesPerSecond_ = setup.linkBytesPerSecond;
   linkKind_ = setup.linkKind;
   oneWay_ = setup.linkRoundTrip / 2;
@@ -177,17 +172,45 @@ void TerminalSession::release() {
 }
 
 void TerminalSession::sendBytes(std::string_view bytes) {
+  // Behind answers still on their way, as keys typed after them come over the same link.
+  if (!answers_.empty()) {
+    answers_.push_back({answers_.back().dueAt, std::string(bytes)});
+    return;
+  }
   writeToTerminal(bytes);
 }
 
 void TerminalSession::pressKey(VTermKey key, VTermModifier modifiers) {
   pump();
+  isTyping_ = true;
   screen_.pressKey(key, modifiers);
+  isTyping_ = false;
 }
 
 void TerminalSession::typeCharacter(char32_t character, VTermModifier modifiers) {
   pump();
+  isTyping_ = true;
   screen_.typeCharacter(character, modifiers);
+  isTyping_ = false;
+}
+
+void TerminalSession::sendFromEmulator(std::string_view bytes) {
+  if (!isTyping_ && answerKind_ == Answers::Never) return;
+  if (!isTyping_ && answerKind_ == Answers::CutAfterEsc && bytes.size() > 1) {
+    sendBack(bytes.substr(0, 1), Clock::duration::zero());
+    sendBack(bytes.substr(1), kAnswerCut);
+    return;
+  }
+  sendBack(bytes, Clock::duration::zero());
+}
+
+void TerminalSession::sendBack(std::string_view bytes, Clock::duration later) {
+  if (oneWay_ + later <= Clock::duration::zero()) {
+    writeToTerminal(bytes);
+    return;
+  }
+  // In order, as over one connection: a piece held longer holds up what follows it.
+  answers_.push_back({Clock::now() + oneWay_ + later, std::string(bytes)});
 }
 
 bool TerminalSession::sendBytesAndWaitUntilRead(std::string_view bytes, std::chrono::milliseconds timeout) {
@@ -382,7 +405,7 @@ void TerminalSession::pump() {
 
 void TerminalSession::waitForActivity(std::chrono::milliseconds timeout) {
   // Behind a slow link the output is readable long before the link lets it through.
-  if (linkBytesPerSecond_ > 0.0 || oneWay_ > Clock::duration::zero()) {
+  if (linkBytesPerSecond_ > 0.0 || !relay_.empty() || !answers_.empty()) {
     std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(2)));
     return;
   }
@@ -463,6 +486,13 @@ void TerminalSession::resize(int rows, int columns) {
   if (masterFd_ >= 0) ioctl(masterFd_, TIOCSWINSZ, &size);
 }
 
+void TerminalSession::setLinkRate(double bytesPerSecond) {
+  pump();
+  linkBytesPerSecond_ = bytesPerSecond;
+  linkCredit_ = 0.0;
+  linkCreditAt_ = Clock::now();
+}
+
 void TerminalSession::sendSignal(int signal) {
   if (programId_ > 0 && !exitStatus_) kill(programId_, signal);
 }
@@ -533,6 +563,31 @@ int TerminalSession::unreadInput() const {
   int count = 0;
   if (ioctl(slaveFd_, TIOCINQ, &count) != 0) return -1;
   return count;
+}
+
+std::string TerminalSession::takeWaitingInput() {
+  termios modes{};
+  if (tcgetattr(slaveFd_, &modes) != 0) return {};
+  // Read as raw input and at once, without touching the descriptor's flags, which the shell
+  // shares.
+  termios raw = modes;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(slaveFd_, TCSANOW, &raw);
+  std::string waiting;
+  std::array<char, 1024> buffer{};
+  while (true) {
+    const ssize_t count = read(slaveFd_, buffer.data(), buffer.size());
+    if (count > 0) {
+      waiting.append(buffer.data(), static_cast<std::size_t>(count));
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    break;
+  }
+  tcsetattr(slaveFd_, TCSANOW, &modes);
+  return waiting;
 }
 
 }  // namespace zarnovik::driver

@@ -41,6 +41,12 @@ const std::string& gameBinaryPath();
 
 enum class LinkKind : std::uint8_t { Serial, Relayed };
 
+// How the emulator's answers to the program's requests come back: whole, cut after their Esc
+// by well over an escape delay (kAnswerCut), or not at all, as from a terminal that does not
+// answer. Keys typed through the emulator always come whole.
+enum class Answers : std::uint8_t { Whole, CutAfterEsc, Never };
+inline constexpr std::chrono::milliseconds kAnswerCut = 150ms;
+
 // Where one of the program's standard streams goes.
 enum class Stream : std::uint8_t { Terminal, DevNull, Pipe };
 
@@ -70,6 +76,7 @@ struct TerminalSetup {
   // the output reaches the emulator half of it late, and what the emulator answers reaches the
   // program half of it after that. The keys a test sends are taken to have crossed already.
   std::chrono::milliseconds linkRoundTrip{0};
+  Answers answers = Answers::Whole;
 };
 
 // One read of what the program wrote to the terminal: when it arrived, and where it ends in
@@ -97,7 +104,8 @@ class TerminalSession {
   TerminalSession(TerminalSession&&) = delete;
   TerminalSession& operator=(TerminalSession&&) = delete;
 
-  // Input. Bytes go in one write, as a paste does.
+  // Input. Bytes go in one write, as a paste does; behind the emulator's answers still on
+  // their way, if any.
   void sendBytes(std::string_view bytes);
   // A key or a character as the emulator encodes it in its current modes (cursor keys and
   // keypad in application mode once the program asked for it; Alt as an Esc prefix).
@@ -147,6 +155,9 @@ class TerminalSession {
   // The window changes size: the emulator first, then the kernel, which sends SIGWINCH.
   void resize(int rows, int columns);
   void sendSignal(int signal);
+  // The link's rate from now on, as when a connection becomes congested: a test can reach the
+  // board quickly and then play behind a slow link. 0: as fast as the output comes.
+  void setLinkRate(double bytesPerSecond);
   // The emulator goes away: its side of the pseudo-terminal is closed.
   void hangUp();
   // The terminal stops taking the program's output, as a terminal that stops reading does
@@ -166,8 +177,11 @@ class TerminalSession {
   // Whether the terminal's descriptor, the one open file the program shares with its shell,
   // is non-blocking: a shell left with that fails its own reads and writes.
   [[nodiscard]] bool isTerminalNonBlocking() const;
-  // Bytes of input the program has not read yet.
+  // Bytes of input the program has not read yet. In line mode (the shell's) only whole lines.
   [[nodiscard]] int unreadInput() const;
+  // Takes what waits in the terminal's input for whoever reads it next, a shell once the
+  // program has ended, line or not. The terminal's modes stay as they were.
+  std::string takeWaitingInput();
   // Everything the program wrote to the terminal, and to its pipes.
   [[nodiscard]] const std::string& received() const { return received_; }
   [[nodiscard]] std::size_t bytesReceived() const { return received_.size(); }
@@ -183,6 +197,8 @@ class TerminalSession {
   // The most output that was ever written and not yet shown: in the pseudo-terminal and the
   // relay, waiting for the link.
   [[nodiscard]] std::size_t mostInFlight() const { return mostInFlight_; }
+  // Counts mostInFlight() from now on.
+  void restartInFlightCount() { mostInFlight_ = 0; }
   // Just before the shell is forked; lastChunkAt() is this until the program writes.
   [[nodiscard]] Clock::time_point startedAt() const { return startedAt_; }
   [[nodiscard]] Clock::time_point lastChunkAt() const;
@@ -210,6 +226,10 @@ class TerminalSession {
   // to the emulator.
   void relayOutput();
   void showOutput(std::string_view bytes);
+  // What the emulator sends: a typed key, or an answer, passed as setup.answers says.
+  void sendFromEmulator(std::string_view bytes);
+  // Sends bytes back over the link, `later` after the link's own delay.
+  void sendBack(std::string_view bytes, Clock::duration later);
   // The emulator's answers that have crossed back by now, written to the program.
   void deliverAnswers();
   void noteWrites();
@@ -237,6 +257,8 @@ class TerminalSession {
   std::vector<OutputChunk> writes_;
   std::size_t mostInFlight_ = 0;
   LinkKind linkKind_ = LinkKind::Serial;
+  Answers answerKind_ = Answers::Whole;
+  bool isTyping_ = false;
   Clock::duration oneWay_{};
   std::deque<Relayed> relay_;  // the output on its way to the emulator
   std::size_t relayedBytes_ = 0;

@@ -31,9 +31,11 @@ namespace {
 // How long the way out waits for a terminal that does not read to take the bytes that give
 // it back. A terminating signal ends the game within a second whatever the terminal does.
 constexpr std::chrono::milliseconds kGiveBackWait{400};
-// How long the way out reads for answers still due, so that none reaches the shell as typed
-// input; with the wait above a terminating signal still ends the game within a second.
-constexpr std::chrono::milliseconds kAnswerDrainWait{500};
+// How long the way out may take in all, reading the answers still due after the bytes above,
+// so that none reaches the shell as typed input: behind 9600 baud a frame and the reset take
+// well over half of it to cross. A terminal that did not take the bytes in kGiveBackWait is
+// not read at all: it will not answer in time.
+constexpr std::chrono::milliseconds kWayOutWait{900};
 // Frames left undrawn in a row while typed-ahead keys wait: a queue that never empties (a key
 // held down faster than the frames) still shows the board a few times a second.
 constexpr int kMostFramesHeldForKeys = 8;
@@ -109,7 +111,7 @@ class TerminalConsole::Session final {
   void adoptTerminalSize();
   void askIfDue(Clock::time_point now);
   void takeAnswers();
-  void drainAnswers() noexcept;
+  void drainAnswers(Clock::time_point deadline) noexcept;
 
   // Declared first, so the handlers are there before the terminal is taken over and are put
   // back only after it has been given back.
@@ -167,8 +169,7 @@ void TerminalConsole::Session::takeAnswers() {
 }
 
 // Read and dropped: an answer left unread would reach the shell as if typed.
-void TerminalConsole::Session::drainAnswers() noexcept {
-  const Clock::time_point deadline = Clock::now() + kAnswerDrainWait;
+void TerminalConsole::Session::drainAnswers(Clock::time_point deadline) noexcept {
   std::vector<std::string> dropped;
   try {
     while (true) {
@@ -205,8 +206,9 @@ void TerminalConsole::Session::dropUndrawnFrames() {
 // the shell's screen. A frame cut short is finished first, or the reset would land inside
 // one of its sequences.
 void TerminalConsole::Session::giveBack() noexcept {
+  const Clock::time_point start = Clock::now();
   output_.sendBefore(capabilities_.resetText(), kGiveBackWait);
-  drainAnswers();
+  if (Clock::now() - start < kGiveBackWait) drainAnswers(start + kWayOutWait);
   modes_.leave();
 }
 
