@@ -344,7 +344,6 @@ TEST(KeyDecoderTest, EndsAStringThatNeverEndsAfterAQuiet) {
   EXPECT_EQ(decodeBursts({{0, endless}, {100, endless.substr(4)}, {400, "5"}}), Keys{"5"});
 }
 
-
 // While the terminal owes an answer the console keeps a cut sequence open (keepCut) instead
 // of giving it out, until the answer is read or its time runs out (finish). An answer cut
 // after its Esc then gives no key; an Esc the player typed meanwhile is still Esc, once, however
@@ -377,7 +376,8 @@ TEST(KeyDecoderTest, KeepsASequenceCutWhileAnAnswerIsDue) {
     Keys keys;
     int atMs = 0;
     for (const std::string& burst : test.bursts) {
-      for (const char c : burst) decoder.feed(static_cast<std::uint8_t>(c), kStart + milliseconds(atMs), keys);
+      for (const char c : burst)
+        decoder.feed(static_cast<std::uint8_t>(c), kStart + milliseconds(atMs), keys);
       decoder.keepCut();
       atMs += 100;
     }
@@ -387,7 +387,8 @@ TEST(KeyDecoderTest, KeepsASequenceCutWhileAnAnswerIsDue) {
     EXPECT_EQ(decoder.takeAnswers(), 0) << "answers counted twice";
     // Whatever was kept, the next answer gives no key: the Esc given out is not given again.
     Keys later;
-    for (const char c : answer) decoder.feed(static_cast<std::uint8_t>(c), kStart + milliseconds(atMs + 10), later);
+    for (const char c : answer)
+      decoder.feed(static_cast<std::uint8_t>(c), kStart + milliseconds(atMs + 10), later);
     decoder.finish(kStart + milliseconds(atMs + 10), later);
     EXPECT_EQ(later, Keys{}) << "the next answer was read as keys";
   }
