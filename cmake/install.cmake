@@ -83,7 +83,8 @@ install(FILES ${ZARNOVIK_METAINFO}
 find_program(ZARNOVIK_NODE NAMES node nodejs)
 if(ZARNOVIK_NODE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${PROJECT_SOURCE_DIR}/doc/debian/write_icons.js ${PROJECT_SOURCE_DIR}/web/icon.js)
+               ${PROJECT_SOURCE_DIR}/doc/debian/write_icons.js ${PROJECT_SOURCE_DIR}/web/icon.js
+               ${PROJECT_SOURCE_DIR}/web/game_facts.json)
   execute_process(COMMAND ${ZARNOVIK_NODE} ${PROJECT_SOURCE_DIR}/doc/debian/write_icons.js ${PROJECT_BINARY_DIR}/icons
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
