@@ -4,13 +4,19 @@
 
 #include "cli/command_line.hpp"
 #include "flow/program_run.hpp"
+#include "speechd/speech_dispatcher_output.hpp"
 #include "terminal/terminal_console.hpp"
 #include "terminal/terminal_signals.hpp"
 
 int main(int argc, char** argv) {
-  if (const auto status = zarnovik::handleCommandLine(argc, argv)) return *status;
+  const zarnovik::LaunchRequest request = zarnovik::handleCommandLine(argc, argv);
+  if (request.exitStatus) return *request.exitStatus;
+  std::unique_ptr<zarnovik::SpeechDispatcherOutput> voice;
   try {
-    return zarnovik::runProgram([] { return std::make_unique<zarnovik::TerminalConsole>(); });
+    return zarnovik::runProgram([&] {
+      if (request.speech) voice = zarnovik::SpeechDispatcherOutput::open();
+      return std::make_unique<zarnovik::TerminalConsole>();
+    });
   } catch (const zarnovik::EndedBySignal& end) {
     return end.endProcess();
   }

@@ -13,6 +13,7 @@
 int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  if (const auto status = zarnovik::handleCommandLine(argc, argv)) return *status;
+  const zarnovik::LaunchRequest request = zarnovik::handleCommandLine(argc, argv);
+  if (request.exitStatus) return *request.exitStatus;
   return zarnovik::runProgram([] { return std::make_unique<zarnovik::WindowsConsole>(); });
 }
