@@ -10,6 +10,10 @@ const path = require("node:path");
 
 const { drawIcon } = require("./icon.js");
 
+// The page's script, page.js, is its rooms (each a file of its own here) joined in one scope
+// before page.js, which puts them together: one request, and names the minifier shortens.
+const PAGE_ROOMS = ["page_drawing.js", "page_layout.js", "page_speech.js", "page_input.js"];
+
 // A maskable icon's pieces stay inside the circle every launcher's mask leaves whole.
 const MASKABLE_PADDING = 0.16;
 const ICONS = {
@@ -52,6 +56,11 @@ async function minified(source) {
   return code;
 }
 
+function joinedPage(read) {
+  const sources = [...PAGE_ROOMS, "page.js"].map((name) => read(name).toString("utf8"));
+  return `"use strict";\n(() => {\n${sources.join("\n")}\n})();\n`;
+}
+
 async function main() {
   const [sourceDir, moduleDir, outDir] = process.argv.slice(2);
   if (!sourceDir || !moduleDir || !outDir) {
@@ -64,7 +73,7 @@ async function main() {
     "index.html": read("index.html"),
     "start.js": Buffer.from(await minified(read("start.js").toString("utf8"))),
     "spoken_screen.js": Buffer.from(await minified(read("spoken_screen.js").toString("utf8"))),
-    "page.js": Buffer.from(await minified(read("page.js").toString("utf8"))),
+    "page.js": Buffer.from(await minified(joinedPage(read))),
     "zarnovik.js": Buffer.from(await minified(readModule("zarnovik.js").toString("utf8"))),
     "zarnovik.wasm": readModule("zarnovik.wasm"),
     "manifest.webmanifest": Buffer.from(`${JSON.stringify(MANIFEST)}\n`),

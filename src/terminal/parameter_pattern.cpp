@@ -51,7 +51,11 @@ bool expandsWithNumbers(std::string_view pattern, int parameterCount) {
         at += 2;  // the character and its closing quote
         break;
       case '{':
-        while (at + 1 < pattern.size() && pattern[at + 1] != '}') ++at;
+        // tiparm reads the digits and then takes exactly one character as the closing brace,
+        // whatever it is; anything after that is an operation again, a %s in "%{1x%p1%s}" too.
+        ++at;
+        while (at < pattern.size() && isDigit(pattern[at])) ++at;
+        if (at >= pattern.size() || pattern[at] != '}') return false;
         break;
       default:
         break;

@@ -9,7 +9,8 @@
 namespace zarnovik {
 
 // True when the pattern uses no string operation (%s, %l, and %s with a printf width or
-// flags) and reads no parameter beyond the first parameterCount. Plain strings are true.
+// flags), reads no parameter beyond the first parameterCount and closes every number constant
+// ("%{12}") right after its digits. Plain strings are true.
 bool expandsWithNumbers(std::string_view pattern, int parameterCount);
 
 }  // namespace zarnovik

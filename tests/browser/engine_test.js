@@ -44,9 +44,10 @@ after(async () => {
   if (engine) await engine.close();
 });
 
-// The game on a server of its own: { page, server }, both closed after the test.
-async function openGame(test) {
-  const server = await startPageServer(pageDir);
+// The game (the built page, or a copy of it in folder) on a server of its own: { page, server },
+// both closed after the test.
+async function openGame(test, folder = pageDir) {
+  const server = await startPageServer(folder);
   test.after(() => server.close());
   const page = await engine.openPage(server.url, VIEWPORT);
   test.after(() => page.close());
@@ -123,13 +124,50 @@ describe(`the page in ${engineName}`, () => {
     await waitForScreen(page, showsTitle);
   });
 
-  it("comes back from its service worker with the server gone, and plays", async (test) => {
+  it("comes back from its service worker with the server gone, as ./ and as index.html, and plays", async (test) => {
     const { page, server } = await openGame(test);
     await waitForScreen(page, showsTitle);
     await waitForPage(page, () => navigator.serviceWorker.controller !== null);
     await server.close();
     await page.reload();
     await startGame(page);
+    await page.goto(`${server.url}index.html`);
+    await startGame(page);
+  });
+
+  it("drops on an upgrade its older caches of either naming, and no other folder's or app's", async (test) => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-upgrade-"));
+    test.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+    fs.cpSync(pageDir, folder, { recursive: true });
+    const { page } = await openGame(test, folder);
+    await waitForScreen(page, showsTitle);
+    await waitForPage(page, () => navigator.serviceWorker.controller !== null);
+    // Older builds named their cache "zarnovik-HEX", whichever folder they were in.
+    const [current] = await page.evaluate(async () => {
+      const fill = async (name, folderUrl) => {
+        const cache = await caches.open(name);
+        for (const file of ["", "page.js", "zarnovik.wasm"])
+          await cache.put(new URL(file, folderUrl).href, new Response("older"));
+      };
+      const current = await caches.keys();
+      await fill("zarnovik-00aa11bb22cc33dd", location.href);
+      await fill("zarnovik-44ee55ff66007788", new URL("/elsewhere/", location.href).href);
+      await fill("other-app-v1", new URL("/other-app/", location.href).href);
+      return current;
+    });
+    const build = current.split(" ")[1];
+    const worker = path.join(folder, "service_worker.js");
+    fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(build, `${build}-next`));
+    await page.reload();
+    const next = current.replace(build, `${build}-next`);
+    const names = await waitForPage(page, () =>
+      caches
+        .keys()
+        .then((all) =>
+          all.length === 3 && all.some((name) => name.includes("-next")) ? all : null,
+        ),
+    );
+    assert.deepEqual(names.sort(), [next, "other-app-v1", "zarnovik-44ee55ff66007788"].sort());
   });
 
   it("raised no error on any page", () => {

@@ -8,6 +8,7 @@
 const assert = require("node:assert/strict");
 const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
+const http = require("node:http");
 const os = require("node:os");
 const { describe, it } = require("node:test");
 const path = require("node:path");
@@ -71,6 +72,35 @@ function contrast(first, second) {
   };
   const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
   return (light + 0.05) / (dark + 0.05);
+}
+
+// A server in front of the page's that sends one file with "Vary: *": the file arrives whole,
+// but no cache may store it. Resolves to { url, close }.
+async function startVaryingProxy(pageUrl, file) {
+  const page = new URL(pageUrl);
+  const proxy = http.createServer((request, response) => {
+    const upstream = http.request(
+      new URL(request.url, page),
+      { method: request.method, headers: { ...request.headers, host: page.host } },
+      (answer) => {
+        const headers = { ...answer.headers };
+        if (new URL(request.url, page).pathname.endsWith(`/${file}`)) headers.vary = "*";
+        response.writeHead(answer.statusCode, headers);
+        answer.pipe(response);
+      },
+    );
+    upstream.on("error", () => response.destroy());
+    request.pipe(upstream);
+  });
+  await new Promise((resolve) => proxy.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${proxy.address().port}/`,
+    close: () =>
+      new Promise((done) => {
+        proxy.close(done);
+        proxy.closeAllConnections();
+      }),
+  };
 }
 
 // The origin's cache names once they satisfy predicate (a new worker fills and drops caches
@@ -924,17 +954,41 @@ describe("installed", () => {
           .then((cache) => cache.put("/other-app/data.json", new Response("{}"))),
       );
       await visit("b");
-      // A new build of b: its worker drops b's older cache, and only that.
+      // The caches builds before these left, named "zarnovik-HEX" for the origin, for each copy.
+      await page.evaluate(
+        (olderCaches) =>
+          Promise.all(
+            Object.entries(olderCaches).map(async ([name, files]) => {
+              const cache = await caches.open(name);
+              await Promise.all(files.map((file) => cache.put(file, new Response("older"))));
+            }),
+          ),
+        Object.fromEntries(
+          [
+            ["zarnovik-0a1b2c3d4e5f6071", "a"],
+            ["zarnovik-8192a3b4c5d6e7f8", "b"],
+          ].map(([name, copy]) => [
+            name,
+            ["", "page.js", "zarnovik.wasm"].map((file) => `${server.url}${copy}/${file}`),
+          ]),
+        ),
+      );
+      // A new build of b: its worker drops b's older caches of either naming, and only those.
       const worker = path.join(folder, "b", "service_worker.js");
       const oldNames = await page.evaluate(() => caches.keys());
       const build = oldNames.find((name) => name.endsWith("/b/")).split(" ")[1];
       fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(build, `${build}-next`));
       await page.reload();
       const next = `zarnovik ${build}-next ${server.url}b/`;
-      const names = await waitForCaches(page, (all) => all.includes(next) && all.length === 3);
+      const names = await waitForCaches(page, (all) => all.includes(next) && all.length === 4);
       assert.deepEqual(
         names.sort(),
-        [oldNames.find((name) => name.endsWith("/a/")), next, "other-app-v1"].sort(),
+        [
+          oldNames.find((name) => name.endsWith("/a/")),
+          "zarnovik-0a1b2c3d4e5f6071",
+          next,
+          "other-app-v1",
+        ].sort(),
       );
       const sizes = await page.evaluate(
         (all) =>
@@ -965,19 +1019,24 @@ describe("installed", () => {
     }
   });
 
-  it("installs nothing from a build with a file missing, and plays on online", async () => {
-    const missing = ["icon-192.png", "manifest.webmanifest"];
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-missing-"));
-    for (const file of missing) {
-      fs.cpSync(pageDir, path.join(folder, file), { recursive: true });
-      fs.rmSync(path.join(folder, file, file));
-    }
-    const server = await startPageServer(folder);
-    try {
-      for (const file of missing) {
-        const context = await browser().newContext();
+  // [what goes wrong, the file, whether it is missing (else it comes, but with "Vary: *",
+  // which a cache refuses to store)]
+  const brokenBuilds = [
+    ["a file missing", "icon-192.png", true],
+    ["a file missing", "manifest.webmanifest", true],
+    ["a file the cache refuses", "page.js", false],
+  ];
+  for (const [fault, file, isMissing] of brokenBuilds) {
+    it(`installs nothing from a build with ${fault} (${file}), and plays on online`, async () => {
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-broken-"));
+      fs.cpSync(pageDir, folder, { recursive: true });
+      if (isMissing) fs.rmSync(path.join(folder, file));
+      const server = await startPageServer(folder);
+      const front = isMissing ? server : await startVaryingProxy(server.url, file);
+      const context = await browser().newContext();
+      try {
         const page = await context.newPage();
-        await page.goto(`${server.url}${file}/`);
+        await page.goto(front.url);
         await startGame(page);
         const outcome = await page.evaluate(async () => {
           const registration = await navigator.serviceWorker.register("service_worker.js");
@@ -989,25 +1048,38 @@ describe("installed", () => {
             );
           return { state: worker.state, caches: await caches.keys() };
         });
-        assert.deepEqual(outcome, { state: "redundant", caches: [] }, file);
+        assert.deepEqual(outcome, { state: "redundant", caches: [] });
+      } finally {
         await context.close();
+        if (front !== server) await front.close();
+        await server.close();
+        fs.rmSync(folder, { recursive: true, force: true });
       }
-    } finally {
-      await server.close();
-      fs.rmSync(folder, { recursive: true, force: true });
-    }
-  });
-
-  it("loads and plays with the network off after one visit", async () => {
-    const page = await newGamePage();
-    await waitForScreen(page, showsTitle);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
-      timeout: 10000,
     });
-    await page.context().setOffline(true);
-    await page.reload();
-    await startGame(page);
-    await page.context().setOffline(false);
+  }
+
+  it("loads and plays with its server stopped after one visit, under every address of the page", async () => {
+    const server = await startPageServer(pageDir);
+    const context = await browser().newContext();
+    try {
+      const page = await context.newPage();
+      const errors = [];
+      page.on("pageerror", (error) => errors.push(error.message));
+      await page.goto(server.url);
+      await waitForScreen(page, showsTitle);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
+        timeout: 10000,
+      });
+      await server.close();
+      for (const address of ["", "?from=home", "index.html", "index.html?from=home"]) {
+        await page.goto(`${server.url}${address}`);
+        await startGame(page);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      await server.close();
+    }
   });
 });
 

@@ -60,9 +60,9 @@ describe("the title", () => {
   });
 
   it("holds the page's palette table to the console's", () => {
-    const source = fs.readFileSync(path.join(__dirname, "../../web/page.js"), "utf8");
+    const source = fs.readFileSync(path.join(__dirname, "../../web/page_drawing.js"), "utf8");
     const table = source.match(/const PALETTE = \[([^\]]*)\]/);
-    assert.ok(table, "web/page.js has its PALETTE table");
+    assert.ok(table, "web/page_drawing.js has its PALETTE table");
     assert.deepEqual(
       table[1].match(/#[0-9a-fA-F]{6}/g).map((hex) => hex.toLowerCase()),
       PALETTE_HEX,

@@ -37,6 +37,14 @@ constexpr const char* kEntries =
     "\tcup=\\E[%p1%s;%p2%sH, use=xterm-256color,\n"
     "zk-setaf-string|foreground with a string parameter,\n"
     "\tsetaf=\\E[%p1%sm, use=xterm-256color,\n"
+    "zk-cup-brace|cursor address with a string parameter behind an unclosed constant,\n"
+    "\tcup=\\E[%i%p1%d;%p2%dH%{1x%p1%s}, use=xterm-256color,\n"
+    "zk-setaf-brace|foreground with a string parameter behind an unclosed constant,\n"
+    "\tsetaf=\\E[38;5;%p1%dm%{1x%p1%s}, use=xterm-256color,\n"
+    "zk-hpa-brace|column address with a string parameter behind an unclosed constant,\n"
+    "\thpa=\\E[%i%p1%dG%{1x%p1%s}, use=xterm-256color,\n"
+    "zk-setaf-second|foreground reading a parameter it is not given,\n"
+    "\tsetaf=\\E[38;5;%p2%dm, use=xterm-256color,\n"
     "zk-no-clear|no clear,\n"
     "\tclear@, use=xterm-256color,\n"
     "zk-no-clear-in-place|no clear and no alternate screen, as avatar,\n"
@@ -166,6 +174,11 @@ const EntryCase kEntryCases[] = {
     {"CursorAddressWithStringParameters", "zk-cup-string", Outcome::Refuses, 25, true, false, true,
      "cannot move the cursor"},
     {"ForegroundWithAStringParameter", "zk-setaf-string", Outcome::Plays, 25, false},
+    {"CursorAddressWithAStringBehindAConstant", "zk-cup-brace", Outcome::Refuses, 25, true, false, true,
+     "cannot move the cursor"},
+    {"ForegroundWithAStringBehindAConstant", "zk-setaf-brace", Outcome::Plays, 25, false},
+    {"ColumnAddressWithAStringBehindAConstant", "zk-hpa-brace", Outcome::Plays},
+    {"ForegroundReadingASecondParameter", "zk-setaf-second", Outcome::Plays, 25, false},
     // Drawn without clear, the board blanks what the title left cell by cell.
     {"NoClear", "zk-no-clear", Outcome::Plays},
     // Without an alternate screen either, the way out must blank the game's picture itself.
@@ -294,7 +307,7 @@ TEST_F(TerminfoEntryE2eTest, SizeNoticeWithoutClearStandsAlone) {
   // Shorter, then wider than the game, then narrower again.
   for (const auto& [rows, columns] : {std::pair{20, 79}, std::pair{22, 120}, std::pair{23, 60}}) {
     session.resize(rows, columns);
-    const std::vector<std::string> notice = sizeNoticeLines(columns, rows, 80, 24, "terminal");
+    const std::vector<std::string> notice = sizeNoticeLines({rows, columns}, "terminal");
     const auto showsOnlyTheNotice = [&] {
       for (int row = 1; row <= rows; ++row) {
         std::string text = session.rowText(row);

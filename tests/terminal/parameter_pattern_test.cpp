@@ -30,7 +30,17 @@ TEST(ParameterPatternTest, TellsNumberPatternsFromStringOnes) {
       {"%p1%:-10s", 1, false},
       {"%p1%.2s", 1, false},
       {"\x1b[%p1%d;%p3%dH", 2, false},  // a parameter that is not passed
-      {"%p1%d%", 1, true},              // cut short: tiparm prints nothing for it
+      {"%p1%p2%-%p3%d", 2, false},
+      {"%p1%{12}%+%d", 1, true},
+      {"%{}%p1%d", 1, true},
+      // tiparm closes a constant one character after its digits, whatever that character is:
+      // the %s behind it is read, not skipped up to the brace.
+      {"\x1b[%i%p1%d;%p2%dH%{1x%p1%s}", 2, false},  // cup
+      {"\x1b[38;5;%p1%dm%{1x%p1%s}", 1, false},     // setaf
+      {"\x1b[%i%p1%dG%{1x%p1%s}", 1, false},        // hpa
+      {"%{1x%p1%d}", 1, false},
+      {"%p1%d%{12", 1, false},  // cut short inside a constant: tiparm would read on past the end
+      {"%p1%d%", 1, true},      // cut short: tiparm prints nothing for it
   };
   for (const PatternCase& test : cases) {
     SCOPED_TRACE(test.pattern);
