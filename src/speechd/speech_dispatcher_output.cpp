@@ -99,7 +99,9 @@ struct SpeechDispatcherOutput::Library {
 std::unique_ptr<SpeechDispatcherOutput> SpeechDispatcherOutput::open() {
   void* handle = dlopen(libspeechd::kLibraryName, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    throw SpeechUnavailable("speech-dispatcher's library cannot be loaded (" + makeOneLine(dlerror()) + ")" +
+    const char* error = dlerror();
+    throw SpeechUnavailable("speech-dispatcher's library cannot be loaded (" +
+                            makeOneLine(error != nullptr ? error : libspeechd::kLibraryName) + ")" +
                             std::string(kHowToGetIt));
   }
   auto library = std::make_unique<Library>();

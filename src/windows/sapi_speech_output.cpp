@@ -2,12 +2,13 @@
 // asynchronous voices need no message loop of ours.
 #include "windows/sapi_speech_output.hpp"
 
-// The GUIDs of sapi.h are defined in this file, so that no library of SAPI's is linked: the
-// exe imports ole32, one of the KnownDLLs, and reaches SAPI through COM alone.
-#include <initguid.h>
-// initguid.h must come before sapi.h.
-#include <sapi.h>
 #include <windows.h>
+// The GUIDs of sapi.h are defined in this file, so that no library of SAPI's is linked: the
+// exe imports ole32, one of the KnownDLLs, and reaches SAPI through COM alone. sapi.h needs
+// windows.h before it, and initguid.h.
+#include <initguid.h>
+// (kept apart, so that the order stays)
+#include <sapi.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -16,6 +17,8 @@
 namespace zarnovik {
 
 namespace {
+
+constexpr DWORD kSpeakFlags = SPF_ASYNC | SPF_IS_NOT_XML;
 
 std::string describeResult(HRESULT result) {
   char code[16];
@@ -61,8 +64,9 @@ std::unique_ptr<SapiSpeechOutput> SapiSpeechOutput::open() {
     // Nothing to hear; only whether the voice speaks at all.
     const HRESULT spoken = callouts->Speak(L"", kSpeakFlags, nullptr);
     if (FAILED(spoken)) {
-      throw std::runtime_error("speech is not available here: SAPI's voice does not speak (ISpVoice::Speak: " +
-                               describeResult(spoken) + (spoken == E_NOTIMPL ? ", as under wine" : "") + ")");
+      throw std::runtime_error(
+          "speech is not available here: SAPI's voice does not speak (ISpVoice::Speak: " +
+          describeResult(spoken) + (spoken == E_NOTIMPL ? ", as under wine" : "") + ")");
     }
   } catch (...) {
     if (turns != nullptr) turns->Release();

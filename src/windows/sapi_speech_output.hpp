@@ -8,13 +8,14 @@
 // waiting; a callout first purges the turn being said.
 #pragma once
 
-#include <sapi.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/speech_output.hpp"
+
+// SAPI's voice, as sapi.h declares it; only the output's own file and its tests include that.
+struct ISpVoice;
 
 namespace zarnovik {
 
@@ -33,10 +34,8 @@ class SapiSpeechOutput final : public SpeechOutput {
   SapiSpeechOutput(SapiSpeechOutput&&) = delete;
   SapiSpeechOutput& operator=(SapiSpeechOutput&&) = delete;
 
+  // Every sentence is plain text, never read as SAPI's XML, and never waited for.
   void say(std::string_view sentence, SpeechKind kind) override;
-
-  // The flags of every Speak: plain text, never read as SAPI's XML, and never waited for.
-  static constexpr DWORD kSpeakFlags = SPF_ASYNC | SPF_IS_NOT_XML;
 
  private:
   ISpVoice& turns_;

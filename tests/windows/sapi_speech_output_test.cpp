@@ -3,6 +3,10 @@
 // turns, never a callout, and speak everything asynchronously as plain text.
 #include "windows/sapi_speech_output.hpp"
 
+#include <windows.h>
+// sapi.h needs windows.h before it.
+#include <sapi.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +29,9 @@ std::ostream& operator<<(std::ostream& out, const SpeakCall& call) {
 }
 
 // Every method but Speak, AddRef and Release answers E_NOTIMPL, so that any other use shows.
+// A COM interface has no virtual destructor by design: its objects end through Release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class StandInVoice final : public ISpVoice {
  public:
   StandInVoice(std::string name, std::vector<SpeakCall>& calls) : name_(std::move(name)), calls_(calls) {}
@@ -87,6 +94,7 @@ class StandInVoice final : public ISpVoice {
   std::vector<SpeakCall>& calls_;
   ULONG references_ = 1;
 };
+#pragma GCC diagnostic pop
 
 constexpr DWORD kSaid = SPF_ASYNC | SPF_IS_NOT_XML;
 constexpr DWORD kSaidAlone = SPF_ASYNC | SPF_IS_NOT_XML | SPF_PURGEBEFORESPEAK;
@@ -106,7 +114,9 @@ TEST(SapiSpeechOutputTest, TurnsPurgeOnlyTurnsAndCalloutsAreQueuedWhole) {
        {{"M left", SpeechKind::Turn}, {"K up", SpeechKind::Turn}},
        {{"turns", L"M left", kSaidAlone}, {"turns", L"K up", kSaidAlone}}},
       {"a callout purges the turn being said and queues behind callouts",
-       {{"M left", SpeechKind::Turn}, {"Yahoo! Level cleared.", SpeechKind::Callout}, {"Level 2", SpeechKind::Callout}},
+       {{"M left", SpeechKind::Turn},
+        {"Yahoo! Level cleared.", SpeechKind::Callout},
+        {"Level 2", SpeechKind::Callout}},
        {{"turns", L"M left", kSaidAlone},
         {"turns", L"(none)", SPF_PURGEBEFORESPEAK},
         {"callouts", L"Yahoo! Level cleared.", kSaid},
