@@ -34,6 +34,14 @@ function createDrawing(canvas) {
     "#ffffff",
   ];
 
+  // What a cell shows as itself, printable ASCII, and what stands for any other byte: the rule
+  // of src/console/printable_text.hpp, which tests/browser/page_test.js holds these to.
+  const FIRST_PRINTABLE = 0x20;
+  const LAST_PRINTABLE = 0x7e;
+  const UNPRINTABLE_STAND_IN = 0x3f;
+  const shownCharacter = (code) =>
+    code >= FIRST_PRINTABLE && code <= LAST_PRINTABLE ? code : UNPRINTABLE_STAND_IN;
+
   const context = canvas.getContext("2d", { alpha: false });
 
   // What the canvas shows: a character code and a foreground index per cell.
@@ -145,7 +153,7 @@ function createDrawing(canvas) {
   function showCells(cells) {
     let count = 0;
     for (let index = 0; index < CELLS; ++index) {
-      const character = cells[2 * index];
+      const character = shownCharacter(cells[2 * index]);
       const foreground = cells[2 * index + 1];
       if (character === shownCharacters[index] && foreground === shownForegrounds[index]) continue;
       shownCharacters[index] = character;

@@ -6,7 +6,7 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { describe, it } = require("node:test");
+const { describe, it } = require("./timed_cases.js");
 
 const { waitForScreen, showsTitle } = require("../../driver/web/page_driver.js");
 const { usePageSession } = require("./page_session.js");

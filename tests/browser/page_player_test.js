@@ -10,7 +10,7 @@ const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const http = require("node:http");
 const os = require("node:os");
-const { describe, it } = require("node:test");
+const { describe, it } = require("./timed_cases.js");
 const path = require("node:path");
 
 const {

@@ -4,7 +4,7 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { after, before, it } = require("node:test");
+const { after, before, it } = require("./timed_cases.js");
 const { execFileSync } = require("node:child_process");
 const path = require("node:path");
 
@@ -113,15 +113,35 @@ function isClearAround(screen, cell, reach) {
   );
 }
 
+// count one-cell moves in a row from the board screen that no chaser can catch the Q in, an
+// array of { key, target }, or null where the board has none: the cell the nth move reaches
+// is clear within n, as the chasers have had n turns to come. No move goes back to a cell the
+// Q stood on, so that each one shows on the screen. Sideways where it can.
+function findSafeMoves(screen, count) {
+  const visited = [findPlayer(screen)];
+  const extend = (moves) => {
+    if (moves.length === count) return moves;
+    for (const key of "64283197") {
+      const target = stepOf(visited.at(-1), key);
+      if (!isInsideWalls(target) || visited.some((cell) => samePlace(cell, target))) continue;
+      if (!isClearAround(screen, target, moves.length + 1)) continue;
+      visited.push(target);
+      const found = extend([...moves, { key, target }]);
+      if (found) return found;
+      visited.pop();
+    }
+    return null;
+  };
+  return extend([]);
+}
+
 // A one-cell move on the board screen that no chaser can catch the Q in: { key, target }, so
-// that a test of the move never ends its game by chance. Sideways where it can.
+// that a test of the move never ends its game by chance.
 function safeMove(screen) {
-  const player = findPlayer(screen);
-  for (const key of "64283197") {
-    const target = stepOf(player, key);
-    if (isInsideWalls(target) && isClearAround(screen, target, 1)) return { key, target };
-  }
-  throw new Error(`no move on this board is safe from the chasers:\n${screen.text.join("\n")}`);
+  const [move] = findSafeMoves(screen, 1) || [];
+  if (!move)
+    throw new Error(`no move on this board is safe from the chasers:\n${screen.text.join("\n")}`);
+  return move;
 }
 
 // The cells where screen differs from the title the game draws (expected_title.cpp), a line each.
@@ -153,6 +173,7 @@ module.exports = {
   isInsideWalls,
   stepOf,
   isClearAround,
+  findSafeMoves,
   safeMove,
   findTitleMismatches,
 };
