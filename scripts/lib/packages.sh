@@ -30,7 +30,8 @@ BUILD_PACKAGES=(cmake g++ make libncurses-dev ncurses-base)
 # What the tests need on top: the end-to-end tests read the game through a real terminal emulator;
 # the package test makes the .deb, works out its dependencies, formats its manual page and
 # checks the package against Debian's rules.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-dev man-db groff-base lintian)
+# The speech tests start a speech-dispatcher of their own, which loads the game's libspeechd.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-dev man-db groff-base lintian speech-dispatcher)
 # What scripts/bench needs on top of the build: Google Benchmark for the frame costs, and a
 # terminal emulator library for reading the game's screen in a pseudo-terminal.
 BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf)

@@ -47,11 +47,11 @@ Rules:
 
 Needs a screen of at least 80 x 24 cells; colours are used when it has them.
 
-Spoken play (--speech, or ZARNOVIK_SPEECH=1 in the environment): every turn,
-level and prompt is said through speech-dispatcher (Debian package
-speech-dispatcher), in its voice, rate and language. F2 then says the whole
-board, and F2 again goes on from there; no turn passes. A new turn cuts the
-last one short: press 5 to hear where things stand again.
+Spoken play (--speech, or ZARNOVIK_SPEECH=1 in the environment): every screen
+is said through speech-dispatcher (Debian package speech-dispatcher), or SAPI
+on Windows, in the voice, rate and language set there. A turn is said once the
+keys pause, and the next key cuts it short. F2 says the whole board, and F2
+again goes on from there; no turn passes.
 
 Options:
   --speech    play with speech
