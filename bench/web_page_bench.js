@@ -6,7 +6,7 @@
 // Medians of repeated runs, the ratios of figures taken side by side in this run; every figure
 // is printed beside its target.
 // Usage: node bench/web_page_bench.js WEB_BUILD NATIVE_BENCH_BUILD (build-web and build-bench:
-// the page in WEB_BUILD/web, module_frame_bench built in both, and the palette program).
+// the page in WEB_BUILD/web and module_frame_bench built in both).
 "use strict";
 
 const { execFileSync } = require("node:child_process");
@@ -169,16 +169,12 @@ async function measureTitleTimes(browser, urls) {
 
 // The floor page beside the page, served by a server of its own in a temporary folder: the
 // title as the page shows it, in the console's palette.
-async function startFloorServer(browser, url, paletteProgram) {
+async function startFloorServer(browser, url) {
   const { page } = await openPage(browser, url);
   const screen = await waitForScreen(page, showsTitle);
   await page.context().close();
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-floor-"));
-  writeFloorPage(
-    folder,
-    screen,
-    JSON.parse(execFileSync(process.execPath, [paletteProgram], { encoding: "utf8" })),
-  );
+  writeFloorPage(folder, screen, require("../web/game_facts.json").palette);
   const server = await startPageServer(folder);
   return {
     url: server.url,
@@ -328,11 +324,7 @@ async function main() {
   }
   const server = await startPageServer(folder);
   const browser = await launchChromium();
-  const floor = await startFloorServer(
-    browser,
-    server.url,
-    path.join(webBuild, "tests/browser/zarnovik_expected_palette.js"),
-  );
+  const floor = await startFloorServer(browser, server.url);
   try {
     console.log("The page's files");
     const sizes = measureSizes(folder);

@@ -17,6 +17,7 @@ const {
   findPieces,
 } = require("../../driver/web/page_driver.js");
 const { startPageServer } = require("../../driver/web/page_server.js");
+const { screen: SCREEN, board: BOARD } = require("../../web/game_facts.json");
 
 const pageDir = process.env.ZARNOVIK_PAGE_DIR || path.join(__dirname, "../../build-web/web");
 const expectedTitleProgram =
@@ -97,8 +98,12 @@ const STEPS = {
   7: [-1, -1],
 };
 
+// The board's walls are its first and last rows and columns.
 const isInsideWalls = (cell) =>
-  cell.row >= 1 && cell.row <= 21 && cell.column >= 1 && cell.column <= 78;
+  cell.row >= 1 &&
+  cell.row <= BOARD.rows - 2 &&
+  cell.column >= 1 &&
+  cell.column <= BOARD.columns - 2;
 const stepOf = (from, key) => ({
   row: from.row + STEPS[key][0],
   column: from.column + STEPS[key][1],
@@ -150,8 +155,8 @@ function findTitleMismatches(screen) {
     execFileSync(process.execPath, [expectedTitleProgram], { encoding: "utf8" }),
   );
   const mismatches = [];
-  for (let row = 0; row < 25; ++row) {
-    for (let column = 0; column < 80; ++column) {
+  for (let row = 0; row < SCREEN.rows; ++row) {
+    for (let column = 0; column < SCREEN.columns; ++column) {
       const shown = [screen.text[row][column], screen.fg[row][column]];
       const wanted = [expected.text[row][column], expected.fg[row][column]];
       if (shown[0] !== wanted[0] || shown[1] !== wanted[1]) {
