@@ -28,12 +28,16 @@ ensure_packages() {
 # What building the game needs.
 BUILD_PACKAGES=(cmake g++ make libncurses-dev ncurses-base)
 # What the tests need on top: the end-to-end tests read the game through a real terminal emulator;
-# the package test makes the .deb, works out its dependencies, formats its manual page and
-# checks the package against Debian's rules.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-dev man-db groff-base lintian)
-# What scripts/bench needs on top of the build: Google Benchmark for the frame costs, and a
-# terminal emulator library for reading the game's screen in a pseudo-terminal.
-BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf)
+# the package test makes the .deb (its icons drawn with node), works out its dependencies,
+# formats its manual page, validates its menu entry and AppStream metainfo and checks the
+# package against Debian's rules.
+# The speech tests start a speech-dispatcher of their own, which loads the game's libspeechd.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-dev man-db groff-base lintian
+  nodejs desktop-file-utils appstream speech-dispatcher)
+# What scripts/bench needs on top of the build: Google Benchmark for the frame costs, a
+# terminal emulator library for reading the game's screen in a pseudo-terminal, and
+# speech-dispatcher for the time to a spoken sentence.
+BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf speech-dispatcher)
 # What scripts/lint needs on top of the build: Debian's clang-format and clang-tidy 14, whose
 # checks .clang-format and .clang-tidy are written for.
 LINT_PACKAGES=(clang-format-14 clang-tidy-14)
@@ -71,8 +75,9 @@ ensure_audit_tools() {
 # What the Windows build needs (preset windows, scripts/test, scripts/bench-windows): mingw-w64's
 # C++ compiler (both thread models; the build takes the win32 one), GoogleTest's sources to
 # build with it, wine to run the tests, 64-bit only, and node, which draws the exe's icon with
-# the page's icon painter. Its end-to-end tests also need the test packages above.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 nodejs)
+# the page's icon painter. Its end-to-end tests also need the test packages above. The
+# installer is made by wixl and read back by msitools' msiinfo.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 nodejs wixl msitools)
 # What scripts/fuzz needs on top of the build: clang, and its runtime with libFuzzer and the
 # sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

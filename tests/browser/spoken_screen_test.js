@@ -5,7 +5,7 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { describe, it } = require("node:test");
+const { describe, it } = require("./timed_cases.js");
 
 const spoken = require("../../web/spoken_screen.js");
 
