@@ -18,7 +18,7 @@ namespace zarnovik {
 // is named, however many there are.
 inline constexpr int kUrgentSteps = 2;
 // The further chasers named after a turn.
-inline constexpr std::size_t kOtherChasers = 2;
+inline constexpr int kOtherChasers = 2;
 // A page of the whole board's description stops adding pieces at about this many words.
 inline constexpr int kPageWords = 40;
 
@@ -34,8 +34,9 @@ struct ToldBoard {
 
 // Steps as a king moves, a diagonal step counting one, as the game's moves do.
 [[nodiscard]] int stepsBetween(Position from, Position to);
-// Nearest first; among as near, the higher, then the one further left.
-[[nodiscard]] std::vector<ShownPiece> byNearness(Position player, std::vector<ShownPiece> pieces);
+// Where every piece stands, nearest the Q first; among as near, the higher, then the one
+// further left.
+[[nodiscard]] std::vector<Position> piecesByNearness(const ShownBoard& board);
 // Where a cell lies from the Q: "left", "2 down right", "3 up 1 left".
 [[nodiscard]] std::string wayTo(Position player, Position cell);
 

@@ -1,7 +1,6 @@
 #include "describer/narrator.hpp"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "console/extended_key.hpp"
@@ -9,18 +8,17 @@
 namespace zarnovik {
 namespace {
 
-[[nodiscard]] std::string joined(const std::vector<std::string>& texts) {
-  std::string sentence;
-  for (const std::string& text : texts) {
-    if (!sentence.empty()) sentence += ". ";
-    sentence += text;
+// The texts of words (one a line) that known does not hold, as sentences.
+[[nodiscard]] std::string sentencesOfNew(const std::string& words, const std::string& known) {
+  const std::string lines = "\n" + known;
+  std::string said;
+  for (std::size_t from = 0; from < words.size();) {
+    const std::size_t end = words.find('\n', from);
+    const std::string text = words.substr(from, end - from);
+    if (lines.find("\n" + text + "\n") == std::string::npos) said += (said.empty() ? "" : ". ") + text;
+    from = end + 1;
   }
-  return sentence.empty() ? sentence : sentence + ".";
-}
-
-[[nodiscard]] bool showSame(const ShownBoard& a, const ShownBoard& b) {
-  return a.player == b.player && a.pieces == b.pieces && a.energy == b.energy &&
-         a.safeTeleports == b.safeTeleports;
+  return said.empty() ? said : said + ".";
 }
 
 // A frame count that cannot overflow in a long wait.
@@ -35,14 +33,11 @@ void Narrator::screenShown(const ScreenBuffer& screen, bool keysWaiting) {
   countFrame(framesSinceSaid_);
   const bool wasKeyTaken = std::exchange(wasKeyTaken_, false);
   std::optional<ShownBoard> board = readBoard(screen);
-  std::vector<std::string> words = readScreenWords(screen, board.has_value());
-  std::vector<std::string> newWords;
-  std::copy_if(words.begin(), words.end(), std::back_inserter(newWords), [this](const std::string& text) {
-    return std::find(words_.begin(), words_.end(), text) == words_.end();
-  });
+  std::string words = readScreenWords(screen, board.has_value());
+  const std::string newWords = sentencesOfNew(words, words_);
   words_ = std::move(words);
   // A key's turn may leave the board as it was: the player still hears of it.
-  const bool hasTurnPassed = board && board_ && (wasKeyTaken || !showSame(*board, *board_));
+  const bool hasTurnPassed = board && board_ && (wasKeyTaken || *board != *board_);
   board_ = std::move(board);
   if (!board_) {
     phase_ = Phase::Away;
@@ -51,7 +46,7 @@ void Narrator::screenShown(const ScreenBuffer& screen, bool keysWaiting) {
   // The title, or a prompt below a board: whatever was pending of the board is stale.
   if (!newWords.empty()) {
     isTurnPending_ = false;
-    say(joined(newWords), SpeechKind::Callout);
+    say(newWords, SpeechKind::Callout);
     return;
   }
   if (!board_) return;
@@ -96,7 +91,7 @@ void Narrator::describeScreen() {
   if (board_) {
     say(describeBoardPage(*board_, pageFrom_), SpeechKind::Turn);
   } else {
-    say(words_.empty() ? "The screen is blank." : joined(words_), SpeechKind::Turn);
+    say(words_.empty() ? "The screen is blank." : sentencesOfNew(words_, ""), SpeechKind::Turn);
   }
 }
 

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/screen_watcher.hpp"
 #include "console/speech_output.hpp"
@@ -46,8 +45,9 @@ class Narrator final : public ScreenWatcher {
 
   SpeechOutput& output_;
   Phase phase_ = Phase::Away;
-  // The screen's words besides a board, as last shown: only new ones are said.
-  std::vector<std::string> words_;
+  // The screen's words besides a board, one text a line, as last shown: only new ones are
+  // said.
+  std::string words_;
   // The board of the frame last shown.
   std::optional<ShownBoard> board_;
   ToldBoard told_;

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
 #include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -138,6 +138,7 @@ TEST(BoardPagesTest, CountsFirstThenEveryPieceOnceNearestFirstAboutFortyWordsAPa
   std::vector<SketchedText> texts{{kMiddle, "Q"}};
   for (int column = 2; column <= 79; column += 3)
     texts.push_back({{15, column}, column % 2 == 0 ? "M" : "@"});
+  for (int row = 2; row <= 22; row += 4) texts.push_back({{row, 45}, "S"});
   const ShownBoard board = readSketch(texts);
   std::vector<std::string> pages;
   std::size_t from = 0;
@@ -147,7 +148,7 @@ TEST(BoardPagesTest, CountsFirstThenEveryPieceOnceNearestFirstAboutFortyWordsAPa
   } while (from != 0);
   ASSERT_GE(pages.size(), 2U);
   EXPECT_EQ(pages.front().rfind(
-                "Q at column 39, row 9, of 78 by 21. 13 chasers, 13 wrecks. Energy 0, safe teleports 0. ", 0),
+                "Q at column 39, row 9, of 78 by 21. 19 chasers, 13 wrecks. Energy 0, safe teleports 0. ", 0),
             0U)
       << pages.front();
   std::string said;
@@ -161,11 +162,15 @@ TEST(BoardPagesTest, CountsFirstThenEveryPieceOnceNearestFirstAboutFortyWordsAPa
     }
     said += pages[page];
   }
-  // Every piece once, in nearness order: a wreck, a chaser, ... as byNearness orders them.
+  // Every piece once, nearest first in a king's steps, then by row, then by column.
+  std::vector<SketchedText> pieces(texts.begin() + 1, texts.end());
+  std::sort(pieces.begin(), pieces.end(), [](const SketchedText& a, const SketchedText& b) {
+    return std::tuple(stepsBetween(kMiddle, a.at), a.at.row, a.at.column) <
+           std::tuple(stepsBetween(kMiddle, b.at), b.at.row, b.at.column);
+  });
   std::size_t at = 0;
-  for (const ShownPiece& piece : byNearness(board.player, board.pieces)) {
-    const std::string named =
-        (piece.isWreck() ? "wreck " : std::string(1, piece.glyph) + " ") + wayTo(board.player, piece.at);
+  for (const SketchedText& piece : pieces) {
+    const std::string named = (piece.text == "@" ? "wreck" : piece.text) + " " + wayTo(kMiddle, piece.at);
     const std::size_t found = said.find(named, at);
     ASSERT_NE(found, std::string::npos) << named;
     at = found + named.size();
@@ -181,7 +186,11 @@ TEST(ShownBoardTest, ReadsTheSketchesPiecesStatusAndCallout) {
   const auto board = readBoard(screen);
   ASSERT_TRUE(board.has_value());
   EXPECT_EQ(board->player, kMiddle);
-  EXPECT_EQ(board->pieces, (std::vector<ShownPiece>{{'K', {5, 5}}, {'@', {5, 6}}}));
+  EXPECT_EQ(board->pieceAt({5, 5}), 'K');
+  EXPECT_EQ(board->pieceAt({5, 6}), '@');
+  EXPECT_EQ(board->pieceAt({10, 43}), ' ') << "the callout's letters are no pieces";
+  EXPECT_EQ(board->chasers, 1);
+  EXPECT_EQ(board->wrecks, 1);
   EXPECT_EQ(board->energy, "-30");
   EXPECT_EQ(board->safeTeleports, "10");
   EXPECT_EQ(board->callout, ShownCallout::Caught);
