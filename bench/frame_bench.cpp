@@ -229,13 +229,13 @@ void registerFrameWriter() {
     const TerminalCapabilities caps = TerminalCapabilities::load(kWriterType);
     const PlayScreens screens = drawPlayScreens(1630);
     ShownTerminal before;
-    (void)writeFrame(before, screens.before, kScreenRows, caps);
+    (void)writeFrame(before, screens.before, kScreenSize, caps);
     std::vector<ShownTerminal> batch(kBatch, before);
     for (auto _ : run) {
       for (ShownTerminal& shown : batch) shown = before;
       const auto start = std::chrono::steady_clock::now();
       for (ShownTerminal& shown : batch)
-        benchmark::DoNotOptimize(writeFrame(shown, screens.after, kScreenRows, caps));
+        benchmark::DoNotOptimize(writeFrame(shown, screens.after, kScreenSize, caps));
       run.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start).count());
     }
   });
@@ -302,8 +302,8 @@ void printFrameTable(const MedianCollector& results) {
            verdict(screens.isPlayerAlive));
   const TerminalCapabilities caps = TerminalCapabilities::load(kWriterType);
   ShownTerminal shown;
-  (void)writeFrame(shown, screens.before, kScreenRows, caps);
-  const std::size_t bytes = writeFrame(shown, screens.after, kScreenRows, caps).size();
+  (void)writeFrame(shown, screens.before, kScreenSize, caps);
+  const std::size_t bytes = writeFrame(shown, screens.after, kScreenSize, caps).size();
   const double writer = results.medianOf("writeFrame/1630");
   printRow(std::string("frame writer at 1630 (") + kWriterType + "), " + std::to_string(bytes) + " B",
            microseconds(writer), microseconds(floor), formatNumber(writer / floor, "x floor", 2), "-", "-");

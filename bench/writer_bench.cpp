@@ -44,7 +44,7 @@ struct Sample {
 Sample present(ShownTerminal& shown, const ScreenBuffer& next, const TerminalCapabilities& caps,
                const ScreenBuffer& before) {
   const ShownScreen shownBefore = showScreen(before, caps, shown.cursor, shown.isKnown && shown.pen.isBold);
-  const std::string bytes = writeFrame(shown, next, kScreenRows, caps);
+  const std::string bytes = writeFrame(shown, next, kScreenSize, caps);
   const ShownScreen shownAfter = showScreen(next, caps, shown.cursor);
   return {static_cast<double>(bytes.size()),
           static_cast<double>(measureFloor(shownBefore, shownAfter, caps))};
@@ -69,7 +69,7 @@ void playGame(int level, int game, bool standStill, const TerminalCapabilities& 
   startUp(state, console);
   drawTitleScreen(state, console);
   ShownTerminal shown;
-  (void)writeFrame(shown, console.screen(), kScreenRows, caps);
+  (void)writeFrame(shown, console.screen(), kScreenSize, caps);
   ScreenBuffer before = console.screen();
   startNewGame(state);
   state.chaserCount = static_cast<std::int16_t>(10 * (level - 1));

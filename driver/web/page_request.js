@@ -54,16 +54,29 @@ function countHostFields(request) {
   return count;
 }
 
+// A target in absolute form ("http://host:port/path"), which RFC 9112 (3.2.2) has a server
+// accept: its authority names the host, whatever the Host header says.
+const ABSOLUTE_FORM = /^http:\/\/([^/?#]*)(.*)$/i;
+
+// The host asked for and the target's path and query: { host, target }.
+function splitTarget(request) {
+  const absolute = typeof request.url === "string" && ABSOLUTE_FORM.exec(request.url);
+  if (!absolute) return { host: request.headers.host, target: request.url };
+  const [, host, rest] = absolute;
+  return { host, target: rest.startsWith("/") ? rest : `/${rest}` };
+}
+
 function planResponse(request, port) {
   if (countHostFields(request) > 1) return refuse(400, "One Host header, not more\n");
-  if (!isOwnHost(request.headers.host, port)) {
-    return request.headers.host === undefined
+  const { host, target } = splitTarget(request);
+  if (!isOwnHost(host, port)) {
+    return host === undefined
       ? refuse(400, "A Host header is required\n")
       : refuse(421, `Served only as 127.0.0.1:${port} or localhost:${port}\n`);
   }
   if (!METHODS.has(request.method))
     return { ...refuse(405, "Only GET and HEAD\n"), allow: "GET, HEAD" };
-  const segments = pathSegments(request.url);
+  const segments = pathSegments(target);
   if (segments === null) return refuse(400, "Bad address\n");
   // Dot files are never part of the page; they are answered as absent.
   if (segments.some((segment) => segment.startsWith("."))) return refuse(404, "Not found\n");

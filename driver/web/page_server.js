@@ -40,11 +40,52 @@ const SECURITY_HEADERS = {
 // unfinished after headersTimeoutMs (a request line with no end) are answered 408, a request
 // unfinished after requestTimeoutMs too, and a connection that neither sends nor takes a byte for
 // idleTimeoutMs (one that never sent anything, or never reads its answer) is closed.
+// At most maxConnections are open at once, and no more than the process's descriptors allow
+// beside its own files, so that a flood of connections cannot starve the others.
 const DEFAULT_LIMITS = {
   headersTimeoutMs: 10_000,
   requestTimeoutMs: 20_000,
   idleTimeoutMs: 20_000,
+  maxConnections: 1000,
 };
+// Descriptors kept for what is not a connection: node's own, the listening socket, files read.
+const RESERVED_DESCRIPTORS = 64;
+
+// The soft limit on this process's open files, where the system tells it (Linux); else null.
+function readDescriptorLimit() {
+  try {
+    const limits = fs.readFileSync("/proc/self/limits", "utf8");
+    const limit = /^Max open files\s+(\d+)/m.exec(limits);
+    return limit ? Number(limit[1]) : null;
+  } catch {
+    return null;
+  }
+}
+
+// Holds the server to cap open connections: one more arriving drops the connection that has
+// waited longest without an answer under way (idle between requests, or its request
+// unfinished), the newcomer itself when every other is being answered.
+function capConnections(server, cap) {
+  // Least recently busy first: a Set keeps the order in which its members were added.
+  const waiting = new Set();
+  let open = 0;
+  server.on("connection", (socket) => {
+    ++open;
+    waiting.add(socket);
+    socket.once("close", () => {
+      --open;
+      waiting.delete(socket);
+    });
+    if (open > cap) waiting.values().next().value.destroy();
+  });
+  server.on("request", (request, response) => {
+    const { socket } = request;
+    waiting.delete(socket);
+    response.once("close", () => {
+      if (!socket.destroyed) waiting.add(socket);
+    });
+  });
+}
 
 function answer(response, status, text, extraHeaders = {}) {
   response.writeHead(status, {
@@ -120,7 +161,10 @@ function handle(folder, request, response) {
 
 // Resolves to { url, close } once the server listens. limits: any of DEFAULT_LIMITS.
 async function startPageServer(folderPath, port = 0, limits = {}) {
-  const { headersTimeoutMs, requestTimeoutMs, idleTimeoutMs } = { ...DEFAULT_LIMITS, ...limits };
+  const { headersTimeoutMs, requestTimeoutMs, idleTimeoutMs, maxConnections } = {
+    ...DEFAULT_LIMITS,
+    ...limits,
+  };
   const folder = await openFolder(folderPath);
   const server = http.createServer(
     {
@@ -134,6 +178,13 @@ async function startPageServer(folderPath, port = 0, limits = {}) {
   // Node's own checks above watch a request once it has begun, and the time between two; this
   // one watches the socket, also before its first byte.
   server.setTimeout(idleTimeoutMs, (socket) => socket.destroy());
+  const descriptors = readDescriptorLimit();
+  capConnections(
+    server,
+    descriptors === null
+      ? maxConnections
+      : Math.max(1, Math.min(maxConnections, descriptors - RESERVED_DESCRIPTORS)),
+  );
   await new Promise((resolve, reject) => {
     server.once("error", reject);
     server.listen(port, HOST, resolve);

@@ -71,8 +71,9 @@ ensure_audit_tools() {
 # What the Windows build needs (preset windows, scripts/test, scripts/bench-windows): mingw-w64's
 # C++ compiler (both thread models; the build takes the win32 one), GoogleTest's sources to
 # build with it, wine to run the tests, 64-bit only, and node, which draws the exe's icon with
-# the page's icon painter. Its end-to-end tests also need the test packages above.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 nodejs)
+# the page's icon painter. Its end-to-end tests also need the test packages above. The
+# installer is made by wixl and read back by msitools' msiinfo.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 nodejs wixl msitools)
 # What scripts/fuzz needs on top of the build: clang, and its runtime with libFuzzer and the
 # sanitizers.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -1,9 +1,34 @@
 #include "console/console.hpp"
 
+#include <string>
+#include <vector>
+
+#include "console/extended_key.hpp"
 #include "console/program_end.hpp"
 #include "console/screen_buffer.hpp"
+#include "console/size_notice.hpp"
 
 namespace zarnovik {
+
+namespace {
+
+// How often the size wait looks at the device again.
+constexpr std::chrono::milliseconds kRoomPoll{100};
+// Enough for every key a backend reads in one look (a paste included), so that none is lost
+// unseen: an Esc among them ends the wait.
+constexpr std::size_t kRoomWaitKeys = 4096;
+
+// The notice as a frame of its own, in the start colour from the top left on blanks.
+void drawSizeNotice(ScreenBuffer& notice, DeviceSize size, std::string_view deviceName) {
+  notice = ScreenBuffer{};
+  int row = 1;
+  for (const std::string& line : sizeNoticeLines(size, deviceName)) {
+    notice.locate(row++, 1);
+    notice.printLine(line);
+  }
+}
+
+}  // namespace
 
 Console::Console() : screen_(std::make_unique<ScreenBuffer>()) {}
 
@@ -33,6 +58,7 @@ std::string Console::inkey() {
 }
 
 void Console::limitFrames(int perSecond) {
+  waitForRoom();
   presentScreen(*screen_);
   if (watcher_ != nullptr) {
     // The keys that came while the frame was drawn are queued first, so that the watcher
@@ -41,6 +67,28 @@ void Console::limitFrames(int perSecond) {
     watcher_->screenShown(*screen_, !keys_.empty());
   }
   if (const auto wakeTime = limiter_.schedule(now(), perSecond)) sleepUntil(*wakeTime);
+}
+
+// The notice is presented like any frame, once a look, so that a backend that had to skip
+// one (a terminal still taking the last) shows it at the next. The keys typed meanwhile never
+// reach the game. A new size may arrive in any look: the next frame of the game is then
+// painted whole, as after any change of size.
+void Console::waitForRoom() {
+  DeviceSize size = measureDevice();
+  if (isPlayable(size)) return;
+  ScreenBuffer notice;
+  DeviceSize drawnFor{};
+  KeyQueue keys(kRoomWaitKeys);
+  for (; !isPlayable(size); size = measureDevice()) {
+    if (size != drawnFor) drawSizeNotice(notice, size, deviceName());
+    drawnFor = size;
+    presentScreen(notice);
+    waitForInput(kRoomPoll);
+    gatherKeys(keys);
+    while (!keys.empty()) {
+      if (isEsc(keys.pop())) throw ProgramEnd(0);
+    }
+  }
 }
 
 void Console::endProgram() {

@@ -3,6 +3,7 @@
 // Drawing goes into the cell grid; a backend presents the grid once a frame and gathers keys.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,6 +14,7 @@
 #include "console/frame_limiter.hpp"
 #include "console/key_queue.hpp"
 #include "console/random_source.hpp"
+#include "console/screen_size.hpp"
 #include "console/screen_watcher.hpp"
 
 namespace zarnovik {
@@ -51,6 +53,9 @@ class Console {
 
   // Called at the top of every frame. Presents the frame drawn since the last call, then sleeps
   // so that frames begin perSecond times a second. The only place the game ever sleeps.
+  // While the device is smaller than kSmallestPlayableSize no frame of the game is presented:
+  // the size notice stands in its place until the device has room again, and Esc meanwhile
+  // ends the program by throwing ProgramEnd(0) (there is no room for the end prompt).
   void limitFrames(int perSecond);
 
   // The next random value, uniform in [0, 1) in steps of 2^-24.
@@ -74,10 +79,20 @@ class Console {
   void watchScreen(ScreenWatcher* watcher) { watcher_ = watcher; }
 
  protected:
-  // Shows the grid on the device. Called before every sleep and every wait for a key.
+  // Shows the grid on the device: the game's frame, or the size notice while the device is too
+  // small. Called before every sleep and every wait for a key. Never waits for room.
   virtual void presentScreen(const ScreenBuffer& screen) = 0;
   // Moves the keys that have arrived into the queue. Never waits.
   virtual void gatherKeys(KeyQueue& keys) = 0;
+  // The device's size in cells, as the backend knows it now; called at the top of every frame.
+  // Never waits. A device that cannot be too small keeps the default.
+  [[nodiscard]] virtual DeviceSize measureDevice() { return kScreenSize; }
+  // Waits at most `limit` for a key or an event of the device, and answers the events (which
+  // may end the program); the keys stay for gatherKeys. Called only while the device is too
+  // small.
+  virtual void waitForInput(std::chrono::milliseconds limit) { sleepUntil(now() + limit); }
+  // What the player calls the device, for the size notice ("terminal", "window").
+  [[nodiscard]] virtual std::string_view deviceName() const { return "window"; }
   [[nodiscard]] virtual Clock::time_point now() = 0;
   virtual void sleepUntil(Clock::time_point wakeTime) = 0;
   // A seed from the time of day, fine enough that two runs in the same second differ.
@@ -87,6 +102,8 @@ class Console {
   virtual void dropUndrawnFrames() {}
 
  private:
+  void waitForRoom();
+
   std::unique_ptr<ScreenBuffer> screen_;
   KeyQueue keys_;
   FrameLimiter limiter_;

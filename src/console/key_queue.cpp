@@ -5,7 +5,7 @@
 namespace zarnovik {
 
 bool KeyQueue::push(std::string key) {
-  if (key.empty() || keys_.size() >= kCapacity) return false;
+  if (key.empty() || keys_.size() >= capacity_) return false;
   keys_.push_back(std::move(key));
   return true;
 }

@@ -12,6 +12,11 @@ class KeyQueue {
  public:
   static constexpr std::size_t kCapacity = 15;
 
+  KeyQueue() = default;
+  // A queue that holds more, for a wait that must see every key typed (Esc above all) before
+  // it drops them.
+  explicit KeyQueue(std::size_t capacity) : capacity_(capacity) {}
+
   // Returns false when the key was dropped because the queue is full.
   bool push(std::string key);
   // The oldest key, or "" when none waits. Never waits.
@@ -21,6 +26,7 @@ class KeyQueue {
   [[nodiscard]] bool empty() const { return keys_.empty(); }
 
  private:
+  std::size_t capacity_ = kCapacity;
   std::deque<std::string> keys_;
 };
 

@@ -1,6 +1,7 @@
 // The game's screen, 80 x 25, and the least a device (a terminal, a console window) must show
 // of it. 80 x 24 is enough: the game never writes row 24, so a device of 24 rows shows row 25,
-// the end prompt, in its last row. The device backends apply these; none defines its own.
+// the end prompt, in its last row. The console and the device backends apply these; none
+// defines its own.
 #pragma once
 
 #include <optional>
@@ -16,6 +17,8 @@ struct DeviceSize {
   friend bool operator==(const DeviceSize&, const DeviceSize&) = default;
 };
 
+// The whole screen: what a device that can never be too small (a test's, the page's) reports.
+inline constexpr DeviceSize kScreenSize{kScreenRows, kScreenColumns};
 inline constexpr DeviceSize kSmallestPlayableSize{24, 80};
 
 [[nodiscard]] constexpr bool isPlayable(DeviceSize size) {

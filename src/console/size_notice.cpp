@@ -34,15 +34,16 @@ std::vector<std::string> wrapText(std::string_view text, int width) {
   return lines;
 }
 
-std::vector<std::string> sizeNoticeLines(int columns, int rows, int neededColumns, int neededRows,
-                                         std::string_view device) {
-  const std::string notice = "Zarnovik needs a " + std::string(device) + " of at least " +
-                             std::to_string(neededColumns) + " x " + std::to_string(neededRows) +
-                             "; this one is " + std::to_string(columns) + " x " + std::to_string(rows) +
-                             ". Enlarge it to go on, or press Esc to quit.";
-  std::vector<std::string> lines = wrapText(notice, columns);
-  if (lines.size() > static_cast<std::size_t>(std::max(rows, 0)))
-    lines.resize(static_cast<std::size_t>(std::max(rows, 0)));
+std::vector<std::string> sizeNoticeLines(DeviceSize size, std::string_view deviceName) {
+  const DeviceSize needed = kSmallestPlayableSize;
+  const std::string notice = "Zarnovik needs a " + std::string(deviceName) + " of at least " +
+                             std::to_string(needed.columns) + " x " + std::to_string(needed.rows) +
+                             "; this one is " + std::to_string(size.columns) + " x " +
+                             std::to_string(size.rows) + ". Enlarge it to go on, or press Esc to quit.";
+  // Shown as a frame of the screen, so on no more of the device than the screen covers.
+  std::vector<std::string> lines = wrapText(notice, std::min(size.columns, kScreenColumns));
+  const auto rows = static_cast<std::size_t>(std::clamp(size.rows, 0, kScreenRows));
+  if (lines.size() > rows) lines.resize(rows);
   return lines;
 }
 

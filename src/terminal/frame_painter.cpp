@@ -60,7 +60,7 @@ void FramePainter::put(const Cell& cell) {
   out_->push_back(cell.character);
   // Past the last column the cursor waits to wrap, or has wrapped: either way the next move
   // must not start from a guess.
-  if (cursor_.has_value() && cursor_->column < kScreenColumns) {
+  if (cursor_.has_value() && cursor_->column < lastColumn_) {
     ++cursor_->column;
   } else {
     cursor_.reset();

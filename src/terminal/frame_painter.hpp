@@ -26,9 +26,10 @@ struct TerminalPen {
 class FramePainter {
  public:
   // cursor: none where it is not known; positions are terminal rows and columns from 1.
+  // lastColumn: the terminal's last column the screen reaches (80, or less on a narrower one).
   FramePainter(const TerminalCapabilities& caps, std::string& out, std::optional<Position> cursor,
-               TerminalPen pen)
-      : caps_(&caps), out_(&out), cursor_(cursor), pen_(pen) {}
+               TerminalPen pen, int lastColumn)
+      : caps_(&caps), out_(&out), cursor_(cursor), pen_(pen), lastColumn_(lastColumn) {}
 
   // The same state, writing into another string.
   [[nodiscard]] FramePainter writingInto(std::string& out) const;
@@ -61,6 +62,7 @@ class FramePainter {
   std::string* out_;
   std::optional<Position> cursor_;
   TerminalPen pen_;
+  int lastColumn_;
 };
 
 }  // namespace zarnovik

@@ -1,5 +1,6 @@
 #include "terminal/frame_writer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -36,10 +37,16 @@ Cell shownForm(Cell cell) {
   return cell;
 }
 
+// The last column of the screen the terminal has.
+int lastShownColumn(DeviceSize terminal) {
+  return std::min(terminal.columns, kScreenColumns);
+}
+
 // The last column painted on a terminal row: where writing the last cell of the bottom row
 // would scroll the screen, that cell is left alone.
-int lastPaintedColumn(int terminalRow, int terminalRows, const TerminalCapabilities& caps) {
-  return caps.wrapsAtOnce && terminalRow == terminalRows ? kScreenColumns - 1 : kScreenColumns;
+int lastPaintedColumn(int terminalRow, DeviceSize terminal, const TerminalCapabilities& caps) {
+  const int lastColumn = lastShownColumn(terminal);
+  return caps.wrapsAtOnce && terminalRow == terminal.rows ? lastColumn - 1 : lastColumn;
 }
 
 // Whether erasing leaves blanks on black: where the terminal erases in the background colour,
@@ -48,13 +55,13 @@ bool erasesToBlack(const TerminalCapabilities& caps) {
   return caps.erasesInBackground || !caps.hasColors();
 }
 
-FrameRows prepareRows(const ScreenBuffer& next, int terminalRows, const TerminalCapabilities& caps) {
+FrameRows prepareRows(const ScreenBuffer& next, DeviceSize terminal, const TerminalCapabilities& caps) {
   FrameRows rows;
   for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
     const auto index = static_cast<std::size_t>(screenRow - 1);
-    const int terminalRow = deviceRowOf(screenRow, terminalRows).value_or(kNoRow);
+    const int terminalRow = deviceRowOf(screenRow, terminal.rows).value_or(kNoRow);
     rows.terminalRow[index] = terminalRow;
-    rows.lastColumn[index] = lastPaintedColumn(terminalRow, terminalRows, caps);
+    rows.lastColumn[index] = lastPaintedColumn(terminalRow, terminal, caps);
     RowCells& row = rows.cells[index];
     for (int column = 1; column <= kScreenColumns; ++column) {
       row[static_cast<std::size_t>(column - 1)] = shownForm(next.cell(screenRow, column));
@@ -73,13 +80,13 @@ const Cell& cellAt(const RowCells& row, int column) {
 
 // Whether the terminal already shows every cell the writer would paint: the one question an
 // unchanged frame costs, so it reads the frame as it is, with nothing copied.
-bool showsFrame(const ShownTerminal& shown, const ScreenBuffer& next, int terminalRows,
+bool showsFrame(const ShownTerminal& shown, const ScreenBuffer& next, DeviceSize terminal,
                 const TerminalCapabilities& caps) {
   const bool hasColors = caps.hasColors();
   for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
-    const std::optional<int> terminalRow = deviceRowOf(screenRow, terminalRows);
+    const std::optional<int> terminalRow = deviceRowOf(screenRow, terminal.rows);
     if (!terminalRow) continue;
-    const int lastColumn = lastPaintedColumn(*terminalRow, terminalRows, caps);
+    const int lastColumn = lastPaintedColumn(*terminalRow, terminal, caps);
     const auto shownRow = shown.cells.row(screenRow);
     // The buffer keeps its cells row by row, in one array.
     const std::span<const Cell> nextRow(&next.cell(screenRow, 1), kScreenColumns);
@@ -267,10 +274,11 @@ std::size_t clearedPaintFloor(const FrameRows& rows, const TerminalCapabilities&
 // Where the cursor cannot be hidden (vt100) it rests after each frame in the one cell the game
 // never writes, the last of the prompt's row, out of the player's way. Where civis hides it,
 // it stays where the frame's last byte left it: a move would buy nothing.
-void parkVisibleCursor(FramePainter& painter, const FrameRows& rows, const TerminalCapabilities& caps) {
+void parkVisibleCursor(FramePainter& painter, const FrameRows& rows, DeviceSize terminal,
+                       const TerminalCapabilities& caps) {
   constexpr auto kPromptIndex = static_cast<std::size_t>(kScreenRows - 1);
   if (!caps.hideCursor.empty() || rows.terminalRow[kPromptIndex] == kNoRow) return;
-  painter.moveTo(rows.terminalRow[kPromptIndex], kScreenColumns, rowCells(rows, kScreenRows));
+  painter.moveTo(rows.terminalRow[kPromptIndex], lastShownColumn(terminal), rowCells(rows, kScreenRows));
 }
 
 // One way of painting the frame: its bytes and what the terminal shows after them.
@@ -281,14 +289,14 @@ struct Painting {
 
 // startsOver: the frame is painted on a screen it makes blank (with clear where the type has
 // it) rather than over what the terminal shows.
-Painting paint(const ShownTerminal& from, const FrameRows& rows, int terminalRows,
+Painting paint(const ShownTerminal& from, const FrameRows& rows, DeviceSize terminal,
                const TerminalCapabilities& caps, FrameOrder order, bool startsOver,
                std::span<const Pass> passes) {
   Painting painting;
   painting.shown = from;
-  const bool isStart = !from.isKnown || from.terminalRows != terminalRows;
+  const bool isStart = !from.isKnown || from.terminalSize != terminal;
   FramePainter painter(caps, painting.bytes, isStart ? std::nullopt : from.cursor,
-                       isStart ? TerminalPen{} : from.pen);
+                       isStart ? TerminalPen{} : from.pen, lastShownColumn(terminal));
   // Whatever another program or a stop left in the attributes goes first.
   if (isStart) painter.resetPen();
   if (startsOver) {
@@ -298,9 +306,9 @@ Painting paint(const ShownTerminal& from, const FrameRows& rows, int terminalRow
     fillCells(painting.shown, clears && erasesToBlack(caps) ? ' ' : ShownTerminal::kUnknownCharacter);
   }
   for (const Pass pass : passes) paintChanges(painter, painting.shown, rows, order, pass);
-  parkVisibleCursor(painter, rows, caps);
+  parkVisibleCursor(painter, rows, terminal, caps);
   painting.shown.isKnown = true;
-  painting.shown.terminalRows = terminalRows;
+  painting.shown.terminalSize = terminal;
   painting.shown.cursor = painter.cursor();
   painting.shown.pen = painter.pen();
   return painting;
@@ -308,19 +316,19 @@ Painting paint(const ShownTerminal& from, const FrameRows& rows, int terminalRow
 
 }  // namespace
 
-std::string writeFrame(ShownTerminal& shown, const ScreenBuffer& next, int terminalRows,
+std::string writeFrame(ShownTerminal& shown, const ScreenBuffer& next, DeviceSize terminal,
                        const TerminalCapabilities& caps, FrameOrder order) {
   constexpr std::array<Pass, 1> kOnePass{Pass::All};
   constexpr std::array<Pass, 2> kPlainFirst{Pass::Plain, Pass::Bold};
   constexpr std::array<Pass, 2> kBoldFirst{Pass::Bold, Pass::Plain};
-  const bool isStart = !shown.isKnown || shown.terminalRows != terminalRows;
+  const bool isStart = !shown.isKnown || shown.terminalSize != terminal;
   // An unchanged frame costs the comparison and nothing more.
-  if (!isStart && showsFrame(shown, next, terminalRows, caps)) return {};
-  const FrameRows rows = prepareRows(next, terminalRows, caps);
+  if (!isStart && showsFrame(shown, next, terminal, caps)) return {};
+  const FrameRows rows = prepareRows(next, terminal, caps);
   std::optional<Painting> best;
   const auto consider = [&](bool startsOver) {
     const auto tryPasses = [&](std::span<const Pass> passes) {
-      Painting painting = paint(shown, rows, terminalRows, caps, order, startsOver, passes);
+      Painting painting = paint(shown, rows, terminal, caps, order, startsOver, passes);
       if (!best.has_value() || painting.bytes.size() < best->bytes.size()) best = std::move(painting);
     };
     tryPasses(kOnePass);

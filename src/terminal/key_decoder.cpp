@@ -17,58 +17,27 @@ constexpr std::uint8_t kFirstNonAscii = 0x80;
 // Longest parameter text kept of a control sequence; the rest is swallowed unread.
 constexpr std::size_t kMaxParameters = 16;
 
-std::uint8_t code(ExtendedKey key) {
-  return static_cast<std::uint8_t>(key);
-}
-
 std::string unknownKey() {
   return extendedKeyText(ExtendedKey::Unknown);
 }
 
-// Alt with a character key, as a PC keyboard reports it: letters by their key's scan code.
-std::uint8_t altKeyCode(std::uint8_t c) {
-  static constexpr std::array<std::string_view, 3> kLetterRows{"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr std::array<std::uint8_t, 3> kRowStarts{16, 30, 44};
-  if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
-  if (c >= 'a' && c <= 'z') {
-    for (std::size_t row = 0; row < kLetterRows.size(); ++row) {
-      const std::size_t at = kLetterRows[row].find(static_cast<char>(c));
-      if (at != std::string_view::npos) return static_cast<std::uint8_t>(kRowStarts[row] + at);
-    }
-  }
-  const std::uint8_t digitRow = altDigitRowCode(static_cast<char>(c));
-  if (digitRow != code(ExtendedKey::Unknown)) return digitRow;
-  switch (c) {
-    case '\t':
-      return code(ExtendedKey::AltTab);
-    case '\b':
-    case kDelete:
-      return code(ExtendedKey::AltBackspace);
-    case '\r':
-    case '\n':
-      return code(ExtendedKey::AltEnter);
-    default:
-      return code(ExtendedKey::Unknown);
-  }
-}
-
 // Final bytes that name the same key after CSI and after SS3, as xterm and its kin send them.
-std::optional<ExtendedKey> cursorKeyOf(std::uint8_t final) {
+std::optional<EditingKey> cursorKeyOf(std::uint8_t final) {
   switch (final) {
     case 'A':
-      return ExtendedKey::Up;
+      return EditingKey::Up;
     case 'B':
-      return ExtendedKey::Down;
+      return EditingKey::Down;
     case 'C':
-      return ExtendedKey::Right;
+      return EditingKey::Right;
     case 'D':
-      return ExtendedKey::Left;
+      return EditingKey::Left;
     case 'H':
-      return ExtendedKey::Home;
+      return EditingKey::Home;
     case 'F':
-      return ExtendedKey::End;
+      return EditingKey::End;
     case 'E':
-      return ExtendedKey::Center;
+      return EditingKey::Center;
     default:
       return std::nullopt;
   }
@@ -85,7 +54,7 @@ std::optional<char> keypadCharacterOf(std::uint8_t final) {
 }
 
 std::string singleShiftKey(std::uint8_t final) {
-  if (const auto key = cursorKeyOf(final)) return extendedKeyText(*key);
+  if (const auto key = cursorKeyOf(final)) return extendedKeyText(editingKeyCode(*key));
   if (final >= 'P' && final <= 'S')
     return extendedKeyText(functionKeyCode(static_cast<int>(final - 'P') + 1));
   if (const auto character = keypadCharacterOf(final)) return {*character};
@@ -93,47 +62,89 @@ std::string singleShiftKey(std::uint8_t final) {
 }
 
 // "ESC [ n ~" keys, by n (VT220 numbering, which xterm, the Linux console and tmux share).
-std::string tildeKey(int number) {
+std::optional<EditingKey> tildeEditingKeyOf(int number) {
   switch (number) {
     case 1:
     case 7:
-      return extendedKeyText(ExtendedKey::Home);
+      return EditingKey::Home;
     case 2:
-      return extendedKeyText(ExtendedKey::Insert);
+      return EditingKey::Insert;
     case 3:
-      return extendedKeyText(ExtendedKey::Delete);
+      return EditingKey::Delete;
     case 4:
     case 8:
-      return extendedKeyText(ExtendedKey::End);
+      return EditingKey::End;
     case 5:
-      return extendedKeyText(ExtendedKey::PageUp);
+      return EditingKey::PageUp;
     case 6:
-      return extendedKeyText(ExtendedKey::PageDown);
+      return EditingKey::PageDown;
     default:
-      break;
+      return std::nullopt;
   }
+}
+
+std::string tildeKey(int number, KeyModifiers modifiers) {
+  if (const auto key = tildeEditingKeyOf(number)) return extendedKeyText(editingKeyCode(*key, modifiers));
   // F1-F5 are 11-15, F6-F10 are 17-21, F11 and F12 are 23 and 24.
-  if (number >= 11 && number <= 15) return extendedKeyText(functionKeyCode(number - 10));
-  if (number >= 17 && number <= 21) return extendedKeyText(functionKeyCode(number - 11));
-  if (number >= 23 && number <= 24) return extendedKeyText(functionKeyCode(number - 12));
+  if (number >= 11 && number <= 15) return extendedKeyText(functionKeyCode(number - 10, modifiers));
+  if (number >= 17 && number <= 21) return extendedKeyText(functionKeyCode(number - 11, modifiers));
+  if (number >= 23 && number <= 24) return extendedKeyText(functionKeyCode(number - 12, modifiers));
+  // The Linux console's Shift+F1-F8, which it sends as the VT220's F13-F20.
+  static constexpr std::array<int, 8> kShiftedFunctionNumbers{25, 26, 28, 29, 31, 32, 33, 34};
+  for (std::size_t key = 0; key < kShiftedFunctionNumbers.size(); ++key) {
+    if (number != kShiftedFunctionNumbers[key]) continue;
+    modifiers.shift = true;
+    return extendedKeyText(functionKeyCode(static_cast<int>(key) + 1, modifiers));
+  }
   return unknownKey();
 }
 
-// A control sequence's key; modifiers (the parameters after the first) are ignored.
-std::string controlSequenceKey(const std::string& parameters, std::uint8_t final) {
-  if (!parameters.empty() && (parameters.front() < '0' || parameters.front() > ';')) return unknownKey();
-  int first = 0;
+// The parameters as numbers: "15;5" is 15 and 5. Kitty's event types (":1") and the rest of
+// a parameter after ":" are left out. None for a number too large to be a key's.
+std::optional<std::array<int, 2>> numbersOf(const std::string& parameters) {
+  std::array<int, 2> numbers{};
+  std::size_t index = 0;
+  bool inSubparameter = false;
   for (const char c : parameters) {
-    if (c < '0' || c > '9') break;
-    first = first * 10 + (c - '0');
-    if (first > 1000) return unknownKey();
+    if (c == ';') {
+      if (++index == numbers.size()) break;
+      inSubparameter = false;
+    } else if (c == ':') {
+      inSubparameter = true;
+    } else if (c >= '0' && c <= '9' && !inSubparameter) {
+      numbers[index] = numbers[index] * 10 + (c - '0');
+      if (numbers[index] > 1000) return std::nullopt;
+    }
   }
-  if (final == '~') return tildeKey(first);
-  if (const auto key = cursorKeyOf(final)) return extendedKeyText(*key);
-  if (final == 'G') return extendedKeyText(ExtendedKey::Center);  // keypad 5 on the Linux console
+  return numbers;
+}
+
+// xterm's modifier parameter: 1 + a bit each for Shift (1), Alt (2), Ctrl (4) and Meta (8),
+// which is Alt to a PC keyboard. rxvt ends a Ctrl key with "^" instead.
+KeyModifiers modifiersOf(int parameter, std::uint8_t final) {
+  const int bits = parameter > 1 ? parameter - 1 : 0;
+  KeyModifiers modifiers;
+  modifiers.shift = (bits & 1) != 0;
+  modifiers.alt = (bits & (2 | 8)) != 0;
+  modifiers.ctrl = (bits & 4) != 0 || final == '^';
+  return modifiers;
+}
+
+// A control sequence's key, with the modifiers its parameters carry and Alt where an Esc came
+// before it.
+std::string controlSequenceKey(const std::string& parameters, std::uint8_t final, bool withAlt) {
+  if (!parameters.empty() && (parameters.front() < '0' || parameters.front() > ';')) return unknownKey();
+  const auto numbers = numbersOf(parameters);
+  if (!numbers) return unknownKey();
+  KeyModifiers modifiers = modifiersOf((*numbers)[1], final);
+  modifiers.alt = modifiers.alt || withAlt;
+  if (final == '~' || final == '^') return tildeKey((*numbers)[0], modifiers);
+  if (const auto key = cursorKeyOf(final)) return extendedKeyText(editingKeyCode(*key, modifiers));
+  // Keypad 5 on the Linux console.
+  if (final == 'G') return extendedKeyText(editingKeyCode(EditingKey::Center, modifiers));
   if (final == 'Z') return extendedKeyText(ExtendedKey::BackTab);
   if (final >= 'P' && final <= 'S')
-    return extendedKeyText(functionKeyCode(static_cast<int>(final - 'P') + 1));
+    return extendedKeyText(functionKeyCode(static_cast<int>(final - 'P') + 1, modifiers));
   return unknownKey();
 }
 
@@ -290,7 +301,7 @@ void KeyDecoder::feedEscape(std::uint8_t byte, std::vector<std::string>& keys) {
   } else if (byte >= kFirstNonAscii) {
     beginCharacter(byte, true, keys);
   } else {
-    endSequence(extendedKeyText(altKeyCode(byte)), keys);
+    endSequence(extendedKeyText(altKeyCode(static_cast<char>(byte))), keys);
   }
 }
 
@@ -306,7 +317,7 @@ void KeyDecoder::feedControlSequence(std::uint8_t byte, std::vector<std::string>
     if (isReport(parameters_, byte)) {
       endSilently();
     } else {
-      endSequence(controlSequenceKey(parameters_, byte), keys);
+      endSequence(controlSequenceKey(parameters_, byte, escapeDoubled_), keys);
     }
   } else {
     breakSequence(byte, keys);

@@ -9,6 +9,10 @@
 //   modes (the application keypad's "ESC O x" is the "8" it stands for), the Linux console's
 //   function keys; other escape sequences are swallowed whole as one Unknown key, so that no
 //   part of one is ever taken for Esc;
+// - the modifiers of function and editing keys, from xterm's modifier parameter ("ESC [ 1 ; 5
+//   D" is Ctrl+Left; Meta counts as Alt), rxvt's "^" for Ctrl, an Esc before the sequence for
+//   Alt, and the Linux console's Shift+F1-F8 (its F13-F20), coded as console/extended_key.hpp
+//   codes them for every backend;
 // - what the terminal reports rather than a key (mouse and focus reports, replies to queries,
 //   OSC/DCS/APC/PM/SOS strings) is swallowed whole and gives no key at all;
 // - bytes 0x80-0x9F outside a UTF-8 character are C1 controls: the 8-bit CSI, SS3 and string

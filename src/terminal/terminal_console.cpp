@@ -14,7 +14,6 @@
 
 #include "console/program_end.hpp"
 #include "console/random_source.hpp"
-#include "console/room_wait.hpp"
 #include "terminal/call_deadline.hpp"
 #include "terminal/frame_writer.hpp"
 #include "terminal/terminal_capabilities.hpp"
@@ -79,7 +78,7 @@ timespec toTimespec(Clock::time_point time) {
 
 }  // namespace
 
-class TerminalConsole::Session final : private RoomWaitHook {
+class TerminalConsole::Session final {
  public:
   Session();
   ~Session();
@@ -90,6 +89,8 @@ class TerminalConsole::Session final : private RoomWaitHook {
 
   void present(const ScreenBuffer& screen);
   void gather(KeyQueue& keys);
+  DeviceSize measure();
+  void waitForInput(std::chrono::milliseconds limit);
   void sleepUntil(Clock::time_point wakeTime);
   void dropUndrawnFrames();
 
@@ -99,10 +100,6 @@ class TerminalConsole::Session final : private RoomWaitHook {
   void handleSignals();
   void suspend();
   void adoptTerminalSize();
-  void waitForRoom();
-  DeviceSize readRoomSize() override { return size_; }
-  void drawRoomNotice(const std::vector<std::string>& lines) override;
-  void pollRoomKeys(std::chrono::milliseconds wait, std::vector<std::string>& keys) override;
 
   // Declared first, so the handlers are there before the terminal is taken over and are put
   // back only after it has been given back.
@@ -161,11 +158,10 @@ void TerminalConsole::Session::giveBack() noexcept {
 
 void TerminalConsole::Session::present(const ScreenBuffer& screen) {
   handleSignals();
-  if (!isPlayable(size_)) waitForRoom();
   // The terminal has not yet taken the last frame: this one is skipped, and the next one is
   // written against what it was sent.
   if (output_.isBlocked() && !output_.flush()) return;
-  std::string bytes = writeFrame(shown_, screen, size_.rows, capabilities_, order_);
+  std::string bytes = writeFrame(shown_, screen, size_, capabilities_, order_);
   order_ = FrameOrder::TopDown;
   if (bytes.empty()) return;
   output_.send(bytes);
@@ -187,7 +183,7 @@ void TerminalConsole::Session::sleepUntil(Clock::time_point wakeTime) {
     if (output_.isBlocked()) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wakeTime - Clock::now());
       if (left.count() <= 0) break;
-      output_.waitForRoom(left);
+      output_.waitUntilWritable(left);
       output_.flush();
       continue;
     }
@@ -223,30 +219,15 @@ void TerminalConsole::Session::adoptTerminalSize() {
   shown_ = ShownTerminal{};
 }
 
-// No frame passes while the terminal is too small; signals are still answered meanwhile, and a
-// new size arrives with SIGWINCH.
-void TerminalConsole::Session::waitForRoom() {
-  zarnovik::waitForRoom(*this, "terminal");
-  shown_ = ShownTerminal{};
-}
-
-// In plain attributes, whatever colour or bold the last frame left the terminal in, on the
-// whole terminal blanked: the notice may follow a wider one or the game's picture.
-void TerminalConsole::Session::drawRoomNotice(const std::vector<std::string>& lines) {
-  std::string bytes = capabilities_.resetAttributes + capabilities_.blankText(size_.rows, size_.columns);
-  int row = 1;
-  for (const std::string& line : lines) {
-    bytes += capabilities_.moveTo(row++, 1);
-    bytes += line;
-  }
-  output_.send(bytes);
-}
-
-void TerminalConsole::Session::pollRoomKeys(std::chrono::milliseconds wait, std::vector<std::string>& keys) {
-  output_.flush();
-  input_.waitForInput(wait);
+// A new size arrives with SIGWINCH, answered here like every other signal.
+DeviceSize TerminalConsole::Session::measure() {
   handleSignals();
-  input_.read(keys);
+  return size_;
+}
+
+void TerminalConsole::Session::waitForInput(std::chrono::milliseconds limit) {
+  input_.waitForInput(limit);
+  handleSignals();
 }
 
 TerminalConsole::TerminalConsole() {
@@ -262,6 +243,14 @@ void TerminalConsole::presentScreen(const ScreenBuffer& screen) {
 
 void TerminalConsole::gatherKeys(KeyQueue& keys) {
   session_->gather(keys);
+}
+
+DeviceSize TerminalConsole::measureDevice() {
+  return session_->measure();
+}
+
+void TerminalConsole::waitForInput(std::chrono::milliseconds limit) {
+  session_->waitForInput(limit);
 }
 
 Clock::time_point TerminalConsole::now() {

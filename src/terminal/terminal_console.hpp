@@ -8,9 +8,8 @@
 // by throwing ProgramEnd from the next console call, so every destructor runs; the other
 // signals whose default action ends a process throw EndedBySignal the same way, and main ends
 // the process by the signal once the terminal is back; Ctrl+Z gives the terminal back and
-// stops; a terminal smaller than 80 x 24 holds the game inside presentScreen behind a notice
-// until it is large enough again, or Esc ends it there; a terminal that has gone away ends
-// the program as a hang-up would.
+// stops; a terminal that has gone away ends the program as a hang-up would. Its size is read
+// at the start and again at every SIGWINCH.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +30,12 @@ class TerminalConsole final : public Console {
   TerminalConsole& operator=(TerminalConsole&&) = delete;
 
  protected:
-  // Sends what changed since the last frame the terminal took. Blocks while the terminal is
-  // too small.
+  // Sends what changed since the last frame the terminal took.
   void presentScreen(const ScreenBuffer& screen) override;
   void gatherKeys(KeyQueue& keys) override;
+  DeviceSize measureDevice() override;
+  void waitForInput(std::chrono::milliseconds limit) override;
+  [[nodiscard]] std::string_view deviceName() const override { return "terminal"; }
   Clock::time_point now() override;
   // Wakes early for a signal, acts on it, and sleeps on.
   void sleepUntil(Clock::time_point wakeTime) override;

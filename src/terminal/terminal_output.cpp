@@ -91,14 +91,14 @@ void TerminalOutput::sendBefore(std::string_view bytes, std::chrono::millisecond
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    waitForRoom(left);
+    waitUntilWritable(left);
   }
   pending_.clear();
   sentOfPending_ = 0;
   blocked_ = false;
 }
 
-void TerminalOutput::waitForRoom(std::chrono::milliseconds timeout) const {
+void TerminalOutput::waitUntilWritable(std::chrono::milliseconds timeout) const {
   pollfd output{fd_, POLLOUT, 0};
   poll(&output, 1, static_cast<int>(timeout.count()));
 }

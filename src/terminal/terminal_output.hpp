@@ -51,7 +51,7 @@ class TerminalOutput {
   // the terminal may end inside a sequence: the next bytes should begin with one of their own.
   void discardUndrawn();
   // Waits until the terminal can take more bytes, a signal arrives or the timeout passes.
-  void waitForRoom(std::chrono::milliseconds timeout) const;
+  void waitUntilWritable(std::chrono::milliseconds timeout) const;
 
  private:
   // Writes what it can of pending_; false when the terminal is gone.

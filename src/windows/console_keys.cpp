@@ -34,32 +34,36 @@ bool isModifierAlone(WORD virtualKey) {
   }
 }
 
+KeyModifiers modifiersOf(DWORD state) {
+  return KeyModifiers{(state & SHIFT_PRESSED) != 0, (state & kCtrlPressed) != 0, (state & kAltPressed) != 0};
+}
+
 // The keys the keypad has without NumLock have the same virtual keys as the keys printed with
 // their names (those come with ENHANCED_KEY), and mean the same.
-std::optional<ExtendedKey> navigationKeyOf(WORD virtualKey) {
+std::optional<EditingKey> editingKeyOf(WORD virtualKey) {
   switch (virtualKey) {
     case VK_HOME:
-      return ExtendedKey::Home;
+      return EditingKey::Home;
     case VK_UP:
-      return ExtendedKey::Up;
+      return EditingKey::Up;
     case VK_PRIOR:
-      return ExtendedKey::PageUp;
+      return EditingKey::PageUp;
     case VK_LEFT:
-      return ExtendedKey::Left;
+      return EditingKey::Left;
     case VK_CLEAR:
-      return ExtendedKey::Center;
+      return EditingKey::Center;
     case VK_RIGHT:
-      return ExtendedKey::Right;
+      return EditingKey::Right;
     case VK_END:
-      return ExtendedKey::End;
+      return EditingKey::End;
     case VK_DOWN:
-      return ExtendedKey::Down;
+      return EditingKey::Down;
     case VK_NEXT:
-      return ExtendedKey::PageDown;
+      return EditingKey::PageDown;
     case VK_INSERT:
-      return ExtendedKey::Insert;
+      return EditingKey::Insert;
     case VK_DELETE:
-      return ExtendedKey::Delete;
+      return EditingKey::Delete;
     default:
       return std::nullopt;
   }
@@ -74,42 +78,34 @@ std::optional<char> keypadCharacterOf(WORD virtualKey) {
   return std::nullopt;
 }
 
-// F1-F12 numbered as terminfo numbers them with their modifiers (see functionKeyCode).
-int functionKeyNumber(WORD virtualKey, DWORD modifiers) {
-  const int plain = virtualKey - VK_F1 + 1;
-  const bool shift = (modifiers & SHIFT_PRESSED) != 0;
-  const bool ctrl = (modifiers & kCtrlPressed) != 0;
-  if ((modifiers & kAltPressed) != 0) return shift || ctrl ? 0 : plain + 48;
-  if (ctrl) return plain + (shift ? 36 : 24);
-  return plain + (shift ? 12 : 0);
+// The character a key other than a letter stands for to altKeyCode, by its virtual key; '\0'
+// for one it has no code for.
+char altCharacterOf(WORD virtualKey) {
+  if (virtualKey >= '0' && virtualKey <= '9') return static_cast<char>(virtualKey);
+  switch (virtualKey) {
+    case VK_OEM_MINUS:
+      return '-';
+    case VK_OEM_PLUS:
+      return '=';
+    case VK_ESCAPE:
+      return '\x1b';
+    case VK_TAB:
+      return '\t';
+    case VK_BACK:
+      return '\b';
+    case VK_RETURN:
+      return '\r';
+    default:
+      return '\0';
+  }
 }
 
 // Alt with a character key, as a PC keyboard reports it: the letters by their key's scan code
-// (Alt+Q is 16), the digit row as ExtendedKey numbers it.
+// (Alt+Q is 16) whatever the layout, the other keys by what they are.
 std::string altKeyTextOf(const KEY_EVENT_RECORD& key) {
   const WORD scanCode = key.wVirtualScanCode;
-  const bool isLetterKey = (scanCode >= 16 && scanCode <= 25) || (scanCode >= 30 && scanCode <= 38) ||
-                           (scanCode >= 44 && scanCode <= 50);
-  if (isLetterKey) return extendedKeyText(static_cast<std::uint8_t>(scanCode));
-  const WORD virtualKey = key.wVirtualKeyCode;
-  if (virtualKey >= '0' && virtualKey <= '9')
-    return extendedKeyText(altDigitRowCode(static_cast<char>(virtualKey)));
-  switch (virtualKey) {
-    case VK_OEM_MINUS:
-      return extendedKeyText(ExtendedKey::AltMinus);
-    case VK_OEM_PLUS:
-      return extendedKeyText(ExtendedKey::AltEquals);
-    case VK_ESCAPE:
-      return extendedKeyText(ExtendedKey::AltEsc);
-    case VK_TAB:
-      return extendedKeyText(ExtendedKey::AltTab);
-    case VK_BACK:
-      return extendedKeyText(ExtendedKey::AltBackspace);
-    case VK_RETURN:
-      return extendedKeyText(ExtendedKey::AltEnter);
-    default:
-      return extendedKeyText(ExtendedKey::Unknown);
-  }
+  if (isLetterScanCode(scanCode)) return extendedKeyText(static_cast<std::uint8_t>(scanCode));
+  return extendedKeyText(altKeyCode(altCharacterOf(key.wVirtualKeyCode)));
 }
 
 std::string characterTextOf(wchar_t character) {
@@ -126,24 +122,25 @@ std::optional<std::string> keyTextOf(const KEY_EVENT_RECORD& key) {
   if (key.bKeyDown == FALSE) return std::nullopt;
   const WORD virtualKey = key.wVirtualKeyCode;
   if (isModifierAlone(virtualKey)) return std::nullopt;
-  const DWORD modifiers = key.dwControlKeyState;
+  const DWORD state = key.dwControlKeyState;
   const wchar_t character = key.uChar.UnicodeChar;
   if (virtualKey >= VK_F1 && virtualKey <= VK_F12) {
-    return extendedKeyText(functionKeyCode(functionKeyNumber(virtualKey, modifiers)));
+    return extendedKeyText(functionKeyCode(virtualKey - VK_F1 + 1, modifiersOf(state)));
   }
-  if (const auto navigation = navigationKeyOf(virtualKey)) return extendedKeyText(*navigation);
+  if (const auto editing = editingKeyOf(virtualKey))
+    return extendedKeyText(editingKeyCode(*editing, modifiersOf(state)));
   // AltGr is Ctrl+Alt, and makes characters of its own.
-  const bool alt = (modifiers & kAltPressed) != 0 && (character == 0 || (modifiers & kCtrlPressed) == 0);
+  const bool alt = (state & kAltPressed) != 0 && (character == 0 || (state & kCtrlPressed) == 0);
   if (alt) return altKeyTextOf(key);
   if (const auto keypad = keypadCharacterOf(virtualKey)) return std::string(1, *keypad);
   // Some consoles (wine's among them) give Esc no character.
   if (virtualKey == VK_ESCAPE) return std::string(1, '\x1b');
-  if (virtualKey == VK_TAB && (modifiers & SHIFT_PRESSED) != 0) return extendedKeyText(ExtendedKey::BackTab);
-  if (virtualKey == VK_RETURN && (modifiers & ENHANCED_KEY) != 0)
+  if (virtualKey == VK_TAB && (state & SHIFT_PRESSED) != 0) return extendedKeyText(ExtendedKey::BackTab);
+  if (virtualKey == VK_RETURN && (state & ENHANCED_KEY) != 0)
     return extendedKeyText(ExtendedKey::KeypadEnter);
   if (character != 0) return characterTextOf(character);
   // Ctrl+Space and Ctrl+@ are character 0 on a terminal.
-  if ((virtualKey == VK_SPACE || virtualKey == '2') && (modifiers & kCtrlPressed) != 0)
+  if ((virtualKey == VK_SPACE || virtualKey == '2') && (state & kCtrlPressed) != 0)
     return extendedKeyText(ExtendedKey::CtrlAt);
   return extendedKeyText(ExtendedKey::Unknown);
 }

@@ -15,7 +15,9 @@ namespace zarnovik {
 // Alt, the Windows keys, the lock keys) and an event that is not a key (mouse, focus, menu,
 // window size). The keypad with NumLock on gives its digits, * and +; with NumLock off its
 // keys are Home, Up, PgUp, Left, Center, Right, End, Down, PgDn, Ins and Del, as the keys of
-// the same names are. Esc is "\x1b" even where the console gives it no character.
+// the same names are. Function and editing keys keep Shift, Ctrl and Alt, as
+// console/extended_key.hpp codes them. Esc is "\x1b" even where the console gives it no
+// character.
 std::optional<std::string> keyTextOf(const KEY_EVENT_RECORD& key);
 std::optional<std::string> keyTextOf(const INPUT_RECORD& record);
 

@@ -13,7 +13,6 @@
 #include "console/extended_key.hpp"
 #include "console/program_end.hpp"
 #include "console/random_source.hpp"
-#include "console/room_wait.hpp"
 #include "windows/console_keys.hpp"
 #include "windows/control_events.hpp"
 #include "windows/frame_timer.hpp"
@@ -57,7 +56,7 @@ struct BufferHandle {
 
 }  // namespace
 
-class WindowsConsole::Session final : private RoomWaitHook {
+class WindowsConsole::Session final {
  public:
   Session();
   ~Session() = default;
@@ -68,6 +67,8 @@ class WindowsConsole::Session final : private RoomWaitHook {
 
   void present(const ScreenBuffer& screen);
   void gather(KeyQueue& keys);
+  DeviceSize measure();
+  void waitForInput(std::chrono::milliseconds limit);
   void sleepUntil(Clock::time_point wakeTime);
 
  private:
@@ -78,10 +79,6 @@ class WindowsConsole::Session final : private RoomWaitHook {
   [[nodiscard]] int windowColumns() const { return window_.Right - window_.Left + 1; }
   [[nodiscard]] int windowRows() const { return window_.Bottom - window_.Top + 1; }
   [[nodiscard]] DeviceSize windowSize() const { return DeviceSize{windowRows(), windowColumns()}; }
-  void waitForRoom();
-  DeviceSize readRoomSize() override { return windowSize(); }
-  void drawRoomNotice(const std::vector<std::string>& lines) override;
-  void pollRoomKeys(std::chrono::milliseconds wait, std::vector<std::string>& keys) override;
   void clearBuffer();
   void writeSpan(const ScreenBuffer& screen, const CellSpan& span);
   // Reads the records that wait into keys_ (with their repeat counts), up to the frame's limit.
@@ -147,13 +144,17 @@ void WindowsConsole::Session::adoptWindow() {
   repaintAll_ = true;
 }
 
+// Not every console reports a new size as a record (wine's behind a terminal does not), so
+// the window is looked at every few frames too: soon enough for a player dragging its edge,
+// and each look costs a round trip to the console host.
+DeviceSize WindowsConsole::Session::measure() {
+  endForControlEvent();
+  if (++framesSinceWindowRead_ >= kWindowReadFrames) adoptWindow();
+  return windowSize();
+}
+
 void WindowsConsole::Session::present(const ScreenBuffer& screen) {
   endForControlEvent();
-  // Not every console reports a new size as a record (wine's behind a terminal does not), so
-  // the window is looked at every few frames too: soon enough for a player dragging its edge,
-  // and each look costs a round trip to the console host.
-  if (++framesSinceWindowRead_ >= kWindowReadFrames) adoptWindow();
-  if (!isPlayable(windowSize())) waitForRoom();
   takeChangedSpans(shown_, screen, spans_);
   if (repaintAll_) {
     clearBuffer();
@@ -189,41 +190,12 @@ void WindowsConsole::Session::clearBuffer() {
   FillConsoleOutputAttribute(buffer_.handle, 0, cells, COORD{0, 0}, &written);
 }
 
-// No frame passes while the window is too small; control events are still answered meanwhile.
-void WindowsConsole::Session::waitForRoom() {
-  zarnovik::waitForRoom(*this, "window");
-  repaintAll_ = true;
-}
-
-void WindowsConsole::Session::drawRoomNotice(const std::vector<std::string>& lines) {
-  clearBuffer();
-  const int columns = windowColumns();
-  int row = 0;
-  for (const std::string& line : lines) {
-    std::vector<CHAR_INFO> cells;
-    for (const char character : line.substr(0, static_cast<std::size_t>(columns))) {
-      cells.push_back(charInfoOf(Cell{character, kStartColor}));
-    }
-    if (cells.empty()) {
-      ++row;
-      continue;
-    }
-    const auto top = static_cast<SHORT>(window_.Top + row);
-    SMALL_RECT region{window_.Left, top,
-                      static_cast<SHORT>(window_.Left + static_cast<SHORT>(cells.size()) - 1), top};
-    WriteConsoleOutputW(buffer_.handle, cells.data(), COORD{static_cast<SHORT>(cells.size()), 1}, COORD{0, 0},
-                        &region);
-    ++row;
-  }
-}
-
-void WindowsConsole::Session::pollRoomKeys(std::chrono::milliseconds wait, std::vector<std::string>& keys) {
+// A window that has grown or shrunk meanwhile is read at once, not a few frames later.
+void WindowsConsole::Session::waitForInput(std::chrono::milliseconds limit) {
   const std::array<HANDLE, 2> wakers{saved_.input(), ControlEvents::arrivalEvent()};
   WaitForMultipleObjects(static_cast<DWORD>(wakers.size()), wakers.data(), FALSE,
-                         static_cast<DWORD>(wait.count()));
+                         static_cast<DWORD>(limit.count()));
   endForControlEvent();
-  readInput();
-  keys.insert(keys.end(), keys_.begin(), keys_.end());
   adoptWindow();
 }
 
@@ -281,6 +253,14 @@ void WindowsConsole::presentScreen(const ScreenBuffer& screen) {
 
 void WindowsConsole::gatherKeys(KeyQueue& keys) {
   session_->gather(keys);
+}
+
+DeviceSize WindowsConsole::measureDevice() {
+  return session_->measure();
+}
+
+void WindowsConsole::waitForInput(std::chrono::milliseconds limit) {
+  session_->waitForInput(limit);
 }
 
 Clock::time_point WindowsConsole::now() {

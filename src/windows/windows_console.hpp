@@ -6,8 +6,6 @@
 // input records (ReadConsoleInputW) and paced by a high-resolution timer. Ctrl+C and
 // Ctrl+Break end the program with status 130, closing the window, logging off and shutting
 // down with 129 (see control_events.hpp), by throwing ProgramEnd from the next console call.
-// A window smaller than 80 x 24 holds the game inside presentScreen behind a notice until it
-// is large enough again, or Esc ends it there with status 0.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +26,13 @@ class WindowsConsole final : public Console {
   WindowsConsole& operator=(WindowsConsole&&) = delete;
 
  protected:
-  // Writes what changed since the last frame. Blocks while the window is too small.
+  // Writes what changed since the last frame; all of it after the window moved or changed size.
   void presentScreen(const ScreenBuffer& screen) override;
   void gatherKeys(KeyQueue& keys) override;
+  // The window as last read: on a size record, and every few frames.
+  DeviceSize measureDevice() override;
+  // Wakes early for a key or a control event, and ends the program for the event.
+  void waitForInput(std::chrono::milliseconds limit) override;
   Clock::time_point now() override;
   // Wakes early for a control event, and ends the program for it.
   void sleepUntil(Clock::time_point wakeTime) override;

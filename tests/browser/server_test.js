@@ -6,7 +6,7 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { execFileSync } = require("node:child_process");
+const { execFileSync, spawn } = require("node:child_process");
 const fs = require("node:fs");
 const net = require("node:net");
 const os = require("node:os");
@@ -20,6 +20,7 @@ const {
   startPageServer,
 } = require("../../driver/web/page_server.js");
 
+const SERVER_SCRIPT = path.join(__dirname, "../../driver/web/page_server.js");
 const SECRET = "outside the served folder";
 const SCRIPT = `// the page's script\n${"console.log('a line that gzip shortens');\n".repeat(40)}`;
 const FILES = {
@@ -38,6 +39,8 @@ const FILES = {
   "notes.unknown": "x".repeat(200),
   ".hidden": "a dot file",
   "sub/index.html": "<!doctype html><title>sub</title>",
+  // Far more than the sockets' buffers hold: a client that reads none of it stalls its answer.
+  "big.bin": Buffer.alloc(16 * 1024 * 1024, 0x5a),
 };
 
 // Short limits, so that the slow clients' cases take a second, not the default's half minute.
@@ -67,9 +70,9 @@ function makeSite() {
 // Sends the bytes as they are and resolves to { status, headers, body } once the server
 // closes the connection (every request here asks it to), or to { closed: true } when it
 // closes without a word.
-function sendRaw(bytes, { timeoutMs = 5000 } = {}) {
+function sendRaw(bytes, { timeoutMs = 5000, to = port } = {}) {
   return new Promise((resolve, reject) => {
-    const socket = net.connect(port, "127.0.0.1");
+    const socket = net.connect(to, "127.0.0.1");
     const chunks = [];
     socket.setTimeout(timeoutMs, () => {
       socket.destroy();
@@ -100,13 +103,50 @@ function parseResponse(raw) {
 
 function request(
   target,
-  { method = "GET", host = `127.0.0.1:${port}`, headers = {}, version = "1.1" } = {},
+  { method = "GET", to = port, host = `127.0.0.1:${to}`, headers = {}, version = "1.1" } = {},
 ) {
   const lines = [`${method} ${target} HTTP/${version}`];
   if (host !== null) lines.push(`Host: ${host}`);
   for (const [name, value] of Object.entries(headers)) lines.push(`${name}: ${value}`);
   lines.push("Connection: close", "", "");
-  return sendRaw(lines.join("\r\n"));
+  return sendRaw(lines.join("\r\n"), { to });
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// count connections, each opened once the one before it is, each sending bytes(at) and then
+// nothing: [{ socket, closed }], closed true once the server has closed it.
+async function holdConnections(count, bytes, to = port) {
+  const held = [];
+  for (let at = 0; at < count; ++at) {
+    const entry = { socket: net.connect(to, "127.0.0.1"), closed: false };
+    entry.socket.on("error", () => {});
+    entry.socket.on("close", () => (entry.closed = true));
+    await new Promise((resolve) => entry.socket.once("connect", resolve).once("close", resolve));
+    entry.socket.write(bytes(at));
+    held.push(entry);
+  }
+  return held;
+}
+
+// Asks for big.bin and reads nothing until told: resume() then resolves to the bytes that came,
+// once the server has closed the connection or the whole answer is in.
+function askWithoutReading(to = port) {
+  const socket = net.connect(to, "127.0.0.1");
+  socket.pause();
+  socket.on("error", () => {});
+  socket.write(`GET /big.bin HTTP/1.1\r\nHost: 127.0.0.1:${to}\r\n\r\n`);
+  const resume = () =>
+    new Promise((resolve) => {
+      let received = 0;
+      socket.on("close", () => resolve(received));
+      socket.on("data", (chunk) => {
+        received += chunk.length;
+        if (received > FILES["big.bin"].length) socket.destroy();
+      });
+      socket.resume();
+    });
+  return { resume };
 }
 
 async function assertStillServing() {
@@ -188,7 +228,18 @@ describe("hostile requests", () => {
     refused(400, "backslashes", () => request("/..\\..\\etc\\passwd")),
     refused(400, "encoded backslashes", () => request("/%5c..%5cetc%5cpasswd")),
     refused(400, "a single-dot segment", () => request("/./index.html")),
-    refused(400, "an absolute-form target", () => request(`http://127.0.0.1:${port}/`)),
+    refused(421, "an absolute-form target for another host", () =>
+      request(`http://attacker.example:${port}/`),
+    ),
+    refused(421, "an absolute-form target with a user", () =>
+      request(`http://user@127.0.0.1:${port}/`),
+    ),
+    refused(400, "an absolute-form target of another scheme", () =>
+      request(`https://127.0.0.1:${port}/`),
+    ),
+    refused(400, "dot-dot segments in an absolute-form target", () =>
+      request(`http://127.0.0.1:${port}/../../etc/passwd`),
+    ),
     refused(400, "an asterisk target", () => request("*")),
     refused(400, "no Host on HTTP/1.0", () => request("/", { host: null, version: "1.0" })),
     refused(400, "two Host headers, ours first", () =>
@@ -320,10 +371,85 @@ describe("hostile requests", () => {
     }
   });
 
+  it("drops a connection that takes no byte of its answer for its idle limit", async () => {
+    const asking = askWithoutReading();
+    await sleep(LIMITS.idleTimeoutMs + 1000);
+    const received = await asking.resume();
+    assert.ok(received < FILES["big.bin"].length, `the whole answer came: ${received} bytes`);
+    await assertStillServing();
+  });
+
   it("serves 500 clients at once", async () => {
     const responses = await Promise.all(Array.from({ length: 500 }, () => request("/page.js")));
     assert.deepEqual(new Set(responses.map((response) => response.status)), new Set([200]));
     await assertStillServing();
+  });
+});
+
+// Connections that send nothing or half a request, held open in their hundreds on loopback, and
+// closed by the test once it has its answer.
+describe("a flood of connections", () => {
+  const CAP = 50;
+  let flooded;
+  let floodPort;
+  before(async () => {
+    flooded = await startPageServer(site, 0, { maxConnections: CAP });
+    floodPort = Number(new URL(flooded.url).port);
+  });
+  after(() => flooded.close());
+
+  const silentOrUnfinished = (at) =>
+    at % 2 ? "" : `GET / HTTP/1.1\r\nHost: 127.0.0.1:${floodPort}\r\nX-Slow: `;
+
+  it("answers a request amid 300 idle and unfinished connections, the oldest dropped first", async () => {
+    const held = await holdConnections(300, silentOrUnfinished, floodPort);
+    try {
+      const response = await request("/", { to: floodPort });
+      assert.equal(response.status, 200);
+      await sleep(100);
+      // The request's own connection took the place of one more.
+      const open = held.flatMap(({ closed }, at) => (closed ? [] : [at]));
+      const newest = Array.from({ length: CAP - 1 }, (_, at) => held.length - CAP + 1 + at);
+      assert.deepEqual(open, newest);
+    } finally {
+      for (const { socket } of held) socket.destroy();
+    }
+  });
+
+  it("answers a connection whose answer is under way to its end, whatever connects after it", async () => {
+    const asking = askWithoutReading(floodPort);
+    await sleep(100);
+    const held = await holdConnections(2 * CAP, () => "", floodPort);
+    try {
+      assert.ok((await asking.resume()) > FILES["big.bin"].length, "the answer was cut off");
+    } finally {
+      for (const { socket } of held) socket.destroy();
+    }
+  });
+
+  it("keeps within the descriptors its process may open, and answers a request amid more connections", async (test) => {
+    const server = spawn(
+      "bash",
+      ["-c", 'ulimit -n 200 && exec "$@"', "bash", process.execPath, SERVER_SCRIPT, site, "0"],
+      { stdio: ["ignore", "pipe", "ignore"] },
+    );
+    test.after(() => server.kill());
+    const url = await new Promise((resolve, reject) => {
+      let printed = "";
+      server.stdout.on("data", (chunk) => {
+        printed += chunk;
+        const found = /http:\/\/\S+\//.exec(printed);
+        if (found) resolve(found[0]);
+      });
+      server.once("exit", () => reject(new Error(`the server ended: ${printed}`)));
+    });
+    const to = Number(new URL(url).port);
+    const held = await holdConnections(300, () => "", to);
+    try {
+      assert.equal((await request("/", { to })).status, 200);
+    } finally {
+      for (const { socket } of held) socket.destroy();
+    }
   });
 });
 
@@ -362,6 +488,23 @@ describe("the page's files", () => {
       const plain = await request(address);
       assert.equal(plain.headers["content-encoding"], undefined);
       assert.deepEqual(plain.body, expected);
+    });
+  }
+
+  // [the target in absolute form, the Host header, the file], PORT standing for the port
+  const absoluteTargets = [
+    ["http://127.0.0.1:PORT/page.js", "127.0.0.1:PORT", "page.js"],
+    ["HTTP://LocalHost:PORT/page.js?from=home", "localhost:PORT", "page.js"],
+    ["http://127.0.0.1:PORT", "127.0.0.1:PORT", "index.html"],
+    // Its authority names the host, as RFC 9112 has it, whatever the Host header says.
+    ["http://localhost:PORT/", "attacker.example", "index.html"],
+  ];
+  for (const [target, host, file] of absoluteTargets) {
+    it(`serves ${file} for the absolute-form target ${target} with Host ${host}`, async () => {
+      const withPort = (text) => text.replace("PORT", port);
+      const response = await request(withPort(target), { host: withPort(host) });
+      assert.equal(response.status, 200);
+      assert.equal(response.body.toString(), FILES[file]);
     });
   }
 

@@ -2,21 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace zarnovik {
 namespace {
 
-TEST(ExtendedKeyTest, NumbersFunctionKeysAsTerminfoDoes) {
-  struct FunctionCase {
-    int number;
-    int code;
-  };
-  const FunctionCase cases[] = {{1, 59},   {10, 68}, {11, 133}, {12, 134}, {13, 84}, {24, 136}, {25, 94},
-                                {36, 138}, {37, 94}, {49, 104}, {60, 140}, {0, 255}, {61, 255}, {-1, 255}};
-  for (const FunctionCase& test : cases) {
-    SCOPED_TRACE("F" + std::to_string(test.number));
-    EXPECT_EQ(functionKeyCode(test.number), test.code);
+// Out of range: no key, whatever the modifiers.
+TEST(ExtendedKeyTest, OnlyF1ToF12AreFunctionKeys) {
+  for (const int key : {0, 13, -1}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(functionKeyCode(key), 255);
+    EXPECT_EQ(functionKeyCode(key, KeyModifiers{true, false, false}), 255);
   }
 }
 
@@ -28,17 +25,23 @@ TEST(ExtendedKeyTest, EscIsOnlyTheOneCharacterTextOfCode27) {
   EXPECT_FALSE(isEsc("e"));
 }
 
-TEST(ExtendedKeyTest, NumbersTheDigitRowWithAltFrom120) {
-  struct DigitCase {
+TEST(ExtendedKeyTest, NumbersAltKeysByTheirKeysOnAPcKeyboard) {
+  struct AltCase {
     char key;
     int code;
   };
-  const DigitCase cases[] = {{'1', 120}, {'5', 124}, {'9', 128}, {'0', 129},
-                             {'-', 130}, {'=', 131}, {'a', 255}, {'+', 255}};
-  for (const DigitCase& test : cases) {
+  const AltCase cases[] = {{'1', 120},  {'5', 124}, {'9', 128},   {'0', 129}, {'-', 130}, {'=', 131},
+                           {'q', 16},   {'P', 25},  {'a', 30},    {'l', 38},  {'z', 44},  {'m', 50},
+                           {'\t', 165}, {'\b', 14}, {'\x7f', 14}, {'\n', 28}, {'+', 255}, {'\0', 255}};
+  for (const AltCase& test : cases) {
     SCOPED_TRACE(std::string("Alt+") + test.key);
-    EXPECT_EQ(altDigitRowCode(test.key), test.code);
+    EXPECT_EQ(altKeyCode(test.key), test.code);
   }
+  // The letters' scan codes are what altKeyCode gives, and nothing between their rows.
+  for (const int scanCode : {15, 26, 29, 39, 43, 51})
+    EXPECT_FALSE(isLetterScanCode(static_cast<std::uint16_t>(scanCode))) << scanCode;
+  for (char letter = 'a'; letter <= 'z'; ++letter)
+    EXPECT_TRUE(isLetterScanCode(altKeyCode(letter))) << letter;
 }
 
 TEST(ExtendedKeyTest, TextIsNulThenCode) {

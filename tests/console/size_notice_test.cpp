@@ -30,16 +30,15 @@ TEST(SizeNoticeTest, WrapsAtBlanksAndCutsLongWords) {
 }
 
 TEST(SizeNoticeTest, TellsBothSizesWithinTheWindow) {
-  const Lines wide = sizeNoticeLines(79, 24, 80, 24, "terminal");
+  const Lines wide = sizeNoticeLines({24, 79}, "terminal");
   ASSERT_EQ(wide.size(), 2U);
   EXPECT_EQ(wide[0].rfind("Zarnovik needs a terminal of at least 80 x 24; this one is 79 x 24.", 0), 0U);
   // Each backend names its device as its players do.
-  EXPECT_EQ(
-      sizeNoticeLines(79, 24, 80, 24, "window")[0].rfind("Zarnovik needs a window of at least 80 x 24;", 0),
-      0U);
-  for (const std::string& line : sizeNoticeLines(20, 3, 80, 24, "terminal")) EXPECT_LE(line.size(), 20U);
-  EXPECT_EQ(sizeNoticeLines(20, 3, 80, 24, "terminal").size(), 3U);
-  EXPECT_TRUE(sizeNoticeLines(20, 0, 80, 24, "terminal").empty());
+  EXPECT_EQ(sizeNoticeLines({24, 79}, "window")[0].rfind("Zarnovik needs a window of at least 80 x 24;", 0),
+            0U);
+  for (const std::string& line : sizeNoticeLines({3, 20}, "terminal")) EXPECT_LE(line.size(), 20U);
+  EXPECT_EQ(sizeNoticeLines({3, 20}, "terminal").size(), 3U);
+  EXPECT_TRUE(sizeNoticeLines({0, 20}, "terminal").empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cell.hpp"
 #include "core/board.hpp"
 #include "e2e/e2e_checks.hpp"
 #include "e2e/screen_expectations.hpp"
@@ -116,8 +117,8 @@ TEST(SizeE2eTest, LargerTerminalShowsTheWholeScreenAndResizesLeaveNoTrace) {
   })) << session.screenDump();
 }
 
-// The notice is drawn in the terminal's plain pen, whatever the game drew last: bright white
-// (bold where only 8 colours exist) on the title, the caught level's colours at its end.
+// The notice is a frame in the start colour, whatever the game drew last: bright white (bold
+// where only 8 colours exist) on the title, the caught level's colours at its end.
 struct NoticePenCase {
   const char* name;
   const char* term;
@@ -133,7 +134,7 @@ const NoticePenCase kNoticePenCases[] = {
 
 class NoticePenE2eTest : public testing::TestWithParam<NoticePenCase> {};
 
-TEST_P(NoticePenE2eTest, DrawsTheNoticeInThePlainPen) {
+TEST_P(NoticePenE2eTest, DrawsTheNoticeInTheStartColour) {
   TerminalSetup setup;
   setup.term = GetParam().term;
   TerminalSession session(setup);
@@ -154,13 +155,13 @@ TEST_P(NoticePenE2eTest, DrawsTheNoticeInThePlainPen) {
       const ScreenCell cell = session.cell(row, column);
       if (cell.character == U' ') continue;
       ++letters;
-      if (wrong.empty() && (cell.foreground != ScreenCell::kDefaultColor || cell.bold))
+      if (wrong.empty() && (cell.foreground != kStartColor || cell.bold))
         wrong = "row " + std::to_string(row) + " column " + std::to_string(column) + " in colour " +
                 std::to_string(cell.foreground) + (cell.bold ? ", bold" : "");
     }
   }
   EXPECT_GT(letters, 0) << session.screenDump();
-  EXPECT_EQ(wrong, "") << "the notice is not in the plain pen";
+  EXPECT_EQ(wrong, "") << "the notice is not in the start colour";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pens, NoticePenE2eTest, testing::ValuesIn(kNoticePenCases), CaseName());

@@ -307,7 +307,7 @@ TEST_F(TerminfoEntryE2eTest, SizeNoticeWithoutClearStandsAlone) {
   // Shorter, then wider than the game, then narrower again.
   for (const auto& [rows, columns] : {std::pair{20, 79}, std::pair{22, 120}, std::pair{23, 60}}) {
     session.resize(rows, columns);
-    const std::vector<std::string> notice = sizeNoticeLines(columns, rows, 80, 24, "terminal");
+    const std::vector<std::string> notice = sizeNoticeLines({rows, columns}, "terminal");
     const auto showsOnlyTheNotice = [&] {
       for (int row = 1; row <= rows; ++row) {
         std::string text = session.rowText(row);

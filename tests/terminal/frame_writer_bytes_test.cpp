@@ -155,12 +155,12 @@ TEST(FrameWriterBytesTest, FirstFrameResetsClearsAndPaints) {
     SCOPED_TRACE(kTerminalKinds[k].type);
     const TerminalCapabilities caps = TerminalCapabilities::load(kTerminalKinds[k].type);
     ShownTerminal shown;
-    EXPECT_EQ(writeFrame(shown, makeStart(), kScreenRows, caps), expected[k]);
+    EXPECT_EQ(writeFrame(shown, makeStart(), kScreenSize, caps), expected[k]);
     // The same picture once more, after the terminal's picture was lost (a resume): all again.
     shown = ShownTerminal{};
-    EXPECT_EQ(writeFrame(shown, makeStart(), kScreenRows, caps), expected[k]);
+    EXPECT_EQ(writeFrame(shown, makeStart(), kScreenSize, caps), expected[k]);
     // A change of height repaints too.
-    EXPECT_NE(writeFrame(shown, makeStart(), 24, caps), "");
+    EXPECT_NE(writeFrame(shown, makeStart(), kSmallestPlayableSize, caps), "");
   }
 }
 
@@ -172,8 +172,9 @@ TEST(FrameWriterBytesTest, WritesTheCheapestBytes) {
       ScreenBuffer next = makeStart();
       bytesCase.change(next);
       ShownTerminal shown;
-      (void)writeFrame(shown, makeStart(), bytesCase.terminalRows, caps);
-      EXPECT_EQ(writeFrame(shown, next, bytesCase.terminalRows, caps), bytesCase.expected[k]);
+      (void)writeFrame(shown, makeStart(), DeviceSize{bytesCase.terminalRows, kScreenColumns}, caps);
+      EXPECT_EQ(writeFrame(shown, next, DeviceSize{bytesCase.terminalRows, kScreenColumns}, caps),
+                bytesCase.expected[k]);
     }
   }
 }

@@ -193,15 +193,16 @@ TEST(FrameWriterReplayTest, BytesTurnTheShownFrameIntoTheNextOnEveryKind) {
         EmulatedScreen terminal(terminalRows, kScreenColumns);
         terminal.write(maker.makeLeftovers());
         ShownTerminal shown;
-        terminal.write(writeFrame(shown, first, terminalRows, caps, order));
+        terminal.write(writeFrame(shown, first, {terminalRows, kScreenColumns}, caps, order));
         ASSERT_EQ(findDifference(terminal, first, terminalRows, caps), "") << "first frame\n"
                                                                            << terminal.screenDump();
         ASSERT_EQ(findCursorDifference(terminal, shown), "");
-        terminal.write(writeFrame(shown, second, terminalRows, caps));
+        terminal.write(writeFrame(shown, second, {terminalRows, kScreenColumns}, caps));
         ASSERT_EQ(findDifference(terminal, second, terminalRows, caps), "") << "second frame\n"
                                                                             << terminal.screenDump();
         ASSERT_EQ(findCursorDifference(terminal, shown), "");
-        ASSERT_EQ(writeFrame(shown, second, terminalRows, caps), "") << "the same frame again";
+        ASSERT_EQ(writeFrame(shown, second, {terminalRows, kScreenColumns}, caps), "")
+            << "the same frame again";
       }
     }
   }
@@ -219,7 +220,8 @@ TEST(FrameWriterReplayTest, BottomRowFirstShowsThatRowBeforeAnyOther) {
       putText(frame, kScreenRows, 1, "Press any key to continue", 7);
       for (const int terminalRows : {24, 25}) {
         ShownTerminal shown;
-        const std::string bytes = writeFrame(shown, frame, terminalRows, caps, FrameOrder::BottomRowFirst);
+        const std::string bytes =
+            writeFrame(shown, frame, {terminalRows, kScreenColumns}, caps, FrameOrder::BottomRowFirst);
         // The shortest start of the bytes that shows the prompt, each tried on a fresh emulator
         // (whose blank rows show the first glyph painted on them), and whole: the emulator's
         // direct-colour workaround needs each sequence in one write.

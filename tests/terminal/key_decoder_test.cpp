@@ -15,6 +15,7 @@
 
 #include "console/extended_key.hpp"
 #include "console/utf8.hpp"
+#include "support/key_vocabulary.hpp"
 
 namespace zarnovik {
 namespace {
@@ -91,7 +92,7 @@ TEST(KeyDecoderTest, TurnsEachBurstIntoItsKeyTexts) {
       {"keypad 5 as CSI", "\x1b[E", {extended(ExtendedKey::Center)}},
       {"cursor key in normal mode", "\x1b[A", {extended(ExtendedKey::Up)}},
       {"cursor key in application mode", "\x1bOD", {extended(ExtendedKey::Left)}},
-      {"modified cursor key", "\x1b[1;5C", {extended(ExtendedKey::Right)}},
+      {"modified cursor key", "\x1b[1;5C", {extended(116)}},
       {"tilde key", "\x1b[6~", {extended(ExtendedKey::PageDown)}},
       {"F5 by number", "\x1b[15~", {extended(63)}},
       {"F12 by number", "\x1b[24~", {extended(134)}},
@@ -100,7 +101,13 @@ TEST(KeyDecoderTest, TurnsEachBurstIntoItsKeyTexts) {
       {"bracketed paste start", "\x1b[200~", {kUnknown}},
       {"private sequence no terminal sends", "\x1b[?1;2A", {kUnknown}},
       {"unknown SS3", "\x1bOz", {kUnknown}},
-      {"Alt+Up as rxvt sends it", "\x1b\x1b[A", {extended(ExtendedKey::Up)}},
+      {"Alt+Up as rxvt sends it", "\x1b\x1b[A", {extended(152)}},
+      {"Ctrl+Page Up as rxvt sends it", "\x1b[5^", {extended(132)}},
+      {"Meta+Left is Alt+Left", "\x1b[1;9D", {extended(155)}},
+      {"kitty's event type after the modifiers", "\x1b[1;5:1A", {extended(141)}},
+      {"Linux console Shift+F1, its F13", "\x1b[25~", {extended(84)}},
+      {"Linux console Shift+F8, its F20", "\x1b[34~", {extended(91)}},
+      {"a modifier no keyboard has", "\x1b[1;99999A", {kUnknown}},
       {"Esc Esc is Alt+Esc", "\x1b\x1b", {extended(ExtendedKey::AltEsc)}},
       {"sequence cut short", "\x1b[12", {kUnknown}},
       // The beginning of an X10 mouse report as much as anything: no turn for it.
@@ -112,7 +119,7 @@ TEST(KeyDecoderTest, TurnsEachBurstIntoItsKeyTexts) {
       {"8-bit CSI",
        "\x9b"
        "1;5A",
-       {extended(ExtendedKey::Up)}},
+       {extended(141)}},
       {"8-bit SS3", "\x8fQ", {extended(60)}},
       {"8-bit SS3 cut short", "\x8f", {kUnknown}},
       {"two-byte character", characters(U"\u00e9"), {"\xc3\xa9"}},
@@ -122,6 +129,14 @@ TEST(KeyDecoderTest, TurnsEachBurstIntoItsKeyTexts) {
       {"Ctrl+Space", std::string(1, '\0'), {extended(ExtendedKey::CtrlAt)}},
       {"control characters", "\r\t\x7f", {"\r", "\t", "\x7f"}},
   });
+}
+
+// The keys every backend must give the same texts for, as xterm sends them.
+TEST(KeyDecoderTest, SpeaksTheSameKeysAsEveryBackend) {
+  for (const vocabulary::VocabularyCase& test : vocabulary::vocabularyCases()) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(decode(std::string(test.terminalBytes)), Keys{test.text});
+  }
 }
 
 // The keypad in application mode types what it types in numeric mode.

@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
-# Makes the Windows zip with cpack into a temporary folder and checks what a player gets: the
-# exe, LICENSE.txt and README.txt in one folder named after the zip, both texts with Windows
-# line ends so that Notepad shows them, and an exe that imports only KnownDLLs (a static
-# build: none of mingw's libstdc++, libgcc or winpthread DLLs) and tells its version under wine.
-# Then the exe from the zip runs with a winmm.dll planted beside it, which must not be loaded.
-# Arguments: the build's CPackConfig.cmake, the project version, the wine emulator script, its
-# prefix and the planted DLL.
+# Makes the Windows release with cpack into a temporary folder and checks what a player gets:
+# the zip and the installer with SHA256SUMS beside them, which must match; in the zip the exe,
+# LICENSE.txt and README.txt in one folder named after the zip, both texts with Windows line
+# ends so that Notepad shows them, and the build's own exe, byte for byte, which imports only
+# KnownDLLs (a static build: none of mingw's libstdc++, libgcc or winpthread DLLs) and tells
+# its version under wine. Then the exe from the zip runs with a winmm.dll planted beside it,
+# which must not be loaded. (The installer is tried in check_windows_installer.sh.)
+# Arguments: the build's CPackConfig.cmake, the project version, the build's exe, the wine
+# emulator script, its prefix and the planted DLL.
 set -euo pipefail
 
-config=$1 version=$2 emulator=$3 prefix=$4 planted=$5
+config=$1 version=$2 built_exe=$3 emulator=$4 prefix=$5 planted=$6
 name=zarnovik-$version-windows-x86_64
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+. "$(dirname "$0")/release_checks.sh"
+make_release "$config"
 
-work=$(mktemp -d /tmp/zarnovik-zip-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-
-if ! cpack --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log" >&2
-  echo "FAIL: cpack could not make the zip" >&2
-  exit 1
+released=$(cd "$work/out" && find . -maxdepth 1 -type f | LC_ALL=C sort | tr '\n' ' ')
+[ "$released" = "./SHA256SUMS ./$name.msi ./$name.zip " ] || fail "cpack made $released"
+if [ -f "$work/out/SHA256SUMS" ]; then
+  summed=$(cut -d ' ' -f 3 "$work/out/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')
+  [ "$summed" = "$name.msi $name.zip " ] || fail "SHA256SUMS names $summed, not the zip and the installer"
+  (cd "$work/out" && sha256sum --check --strict --quiet SHA256SUMS) || fail "SHA256SUMS does not match the packages"
 fi
 zip=$work/out/$name.zip
 [ -f "$zip" ] || { echo "FAIL: no $name.zip, cpack made: $(ls "$work/out")" >&2; exit 1; }
@@ -31,6 +32,7 @@ expected="./$name/LICENSE.txt ./$name/README.txt ./$name/zarnovik.exe "
 [ "$listed" = "$expected" ] || fail "the zip holds $listed, not $expected"
 
 exe=$work/unpacked/$name/zarnovik.exe
+cmp -s "$built_exe" "$exe" || fail "the zip's exe is not the build's exe, byte for byte"
 # KnownDLLs only, which Windows loads from its own folder whatever lies beside the exe: any
 # other DLL, even one of Windows' own, is looked for in the exe's folder first.
 known_dlls='^(kernel32|msvcrt)\.dll$'
@@ -43,6 +45,8 @@ if x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug_'; then fail "the exe
 # Windows 7, as README.txt says, and no later: the sources see Windows 7's API only.
 subsystem=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/^MajorSubsystemVersion/ {major=$2} /^MinorSubsystemVersion/ {minor=$2} END {print major "." minor}')
 [ "$subsystem" = "6.1" ] || fail "the exe's header claims Windows $subsystem, not 6.1 (Windows 7)"
+# A console program, so that Windows opens a console for it from Explorer and the Start menu.
+grep -q '^Subsystem.*(Windows CUI)' <<<"$(x86_64-w64-mingw32-objdump -p "$exe")" || fail "the exe is not a console program"
 grep -q "Windows 7 and later" "$work/unpacked/$name/README.txt" || fail "README.txt does not say Windows 7 and later"
 
 # What Explorer, File Properties and Windows read from the exe: an icon, version information

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/extended_key.hpp"
+#include "support/key_vocabulary.hpp"
 
 namespace zarnovik {
 namespace {
@@ -109,18 +110,31 @@ TEST(ConsoleKeysTest, EscIsEscWithOrWithoutItsCharacter) {
   });
 }
 
-TEST(ConsoleKeysTest, FunctionKeysAreNumberedWithTheirModifiers) {
-  expectKeyTexts({
-      {"F1", VK_F1, 0x3B, 0, 0, extendedKeyText(functionKeyCode(1))},
-      {"F12", VK_F12, 0x58, 0, 0, extendedKeyText(functionKeyCode(12))},
-      {"Shift+F2", VK_F2, 0x3C, 0, SHIFT_PRESSED, extendedKeyText(functionKeyCode(14))},
-      {"Ctrl+F3", VK_F3, 0x3D, 0, RIGHT_CTRL_PRESSED, extendedKeyText(functionKeyCode(27))},
-      {"Ctrl+Shift+F4", VK_F4, 0x3E, 0, LEFT_CTRL_PRESSED | SHIFT_PRESSED,
-       extendedKeyText(functionKeyCode(40))},
-      {"Alt+F5", VK_F5, 0x3F, 0, LEFT_ALT_PRESSED, extendedKeyText(functionKeyCode(53))},
-      {"Alt+Shift+F5 names no key", VK_F5, 0x3F, 0, LEFT_ALT_PRESSED | SHIFT_PRESSED,
-       code(ExtendedKey::Unknown)},
-  });
+// The table spells the console's values out; they must be the header's.
+static_assert(vocabulary::kVkBack == VK_BACK && vocabulary::kVkTab == VK_TAB &&
+              vocabulary::kVkClear == VK_CLEAR && vocabulary::kVkReturn == VK_RETURN &&
+              vocabulary::kVkEscape == VK_ESCAPE);
+static_assert(vocabulary::kVkPrior == VK_PRIOR && vocabulary::kVkNext == VK_NEXT &&
+              vocabulary::kVkEnd == VK_END && vocabulary::kVkHome == VK_HOME &&
+              vocabulary::kVkLeft == VK_LEFT && vocabulary::kVkUp == VK_UP &&
+              vocabulary::kVkRight == VK_RIGHT && vocabulary::kVkDown == VK_DOWN &&
+              vocabulary::kVkInsert == VK_INSERT && vocabulary::kVkDelete == VK_DELETE);
+static_assert(vocabulary::kVkF1 == VK_F1 && vocabulary::kVkF5 == VK_F5 && vocabulary::kVkF11 == VK_F11 &&
+              vocabulary::kVkF12 == VK_F12);
+static_assert(vocabulary::kRightAlt == RIGHT_ALT_PRESSED && vocabulary::kLeftAlt == LEFT_ALT_PRESSED &&
+              vocabulary::kRightCtrl == RIGHT_CTRL_PRESSED && vocabulary::kLeftCtrl == LEFT_CTRL_PRESSED &&
+              vocabulary::kShift == SHIFT_PRESSED && vocabulary::kEnhanced == ENHANCED_KEY);
+
+// The keys every backend must give the same texts for, as the console's records bring them.
+TEST(ConsoleKeysTest, SpeaksTheSameKeysAsEveryBackend) {
+  for (const vocabulary::VocabularyCase& test : vocabulary::vocabularyCases()) {
+    SCOPED_TRACE(test.name);
+    const vocabulary::ConsoleRecord& record = test.record;
+    EXPECT_EQ(
+        keyTextOf(pressOf({test.name, record.virtualKey, record.scanCode,
+                           static_cast<wchar_t>(record.character), record.controlKeyState, std::nullopt})),
+        test.text);
+  }
 }
 
 TEST(ConsoleKeysTest, AltAndCtrlKeysAreTheTerminalsKeys) {

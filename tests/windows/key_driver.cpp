@@ -524,7 +524,7 @@ void resizeWindow(const wchar_t* path, const ConsoleState& before) {
     const SMALL_RECT small{0, 0, kSmallColumns - 1, kSmallRows - 1};
     SetConsoleWindowInfo(shown, TRUE, &small);
     SetConsoleScreenBufferSize(shown, COORD{kSmallColumns, kSmallRows});
-    const std::string notice = zarnovik::sizeNoticeLines(kSmallColumns, kSmallRows, 80, 24, "window").front();
+    const std::string notice = zarnovik::sizeNoticeLines({kSmallRows, kSmallColumns}, "window").front();
     const std::wstring firstLine(notice.begin(), notice.end());
     if (!waitForScreen([&](const Screen& screen) { return screen[0].starts_with(firstLine); })) {
       fail("no size notice in a window of 60 x 20");

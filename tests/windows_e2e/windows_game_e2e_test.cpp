@@ -159,7 +159,7 @@ TEST(WindowsGameE2eTest, ASmallerWindowShowsTheSizeNoticeAndEscEndsIt) {
   setup.rows = 20;
   setup.columns = 60;
   std::string notice;
-  for (const std::string& line : sizeNoticeLines(60, 20, 80, 24, "window"))
+  for (const std::string& line : sizeNoticeLines({20, 60}, "window"))
     notice += (notice.empty() ? "" : " ") + line;
   TerminalSession session(setup);
   EXPECT_TRUE(session.waitUntil([&] { return screenProse(session).find(notice) != std::string::npos; },
