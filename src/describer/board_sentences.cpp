@@ -8,9 +8,7 @@ namespace {
 
 enum WallSide : std::uint8_t { Up = 1, Down = 2, Left = 4, Right = 8 };
 
-// A sentence built part by part, ". " between the parts and "; " between a list's items. The
-// module carries this one small way of joining words rather than string arithmetic, whose
-// inlined copies would weigh more than the describer itself.
+// A sentence built part by part, ". " between the parts and "; " between a list's items.
 class Sentence {
  public:
   // The separator is written with the part's first words: a part left empty leaves none.
@@ -20,7 +18,7 @@ class Sentence {
   }
   void startItem() {
     if (isListOpen_) {
-      text_ += "; ";
+      text_.add("; ");
     } else {
       startPart();
       isListOpen_ = true;
@@ -28,34 +26,57 @@ class Sentence {
   }
   void add(std::string_view text) {
     openPart();
-    text_ += text;
+    text_.add(text);
   }
   void addNumber(int value) {
     openPart();
-    if (value < 0) text_ += '-';
-    const unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    if (magnitude >= 10) addNumber(static_cast<int>(magnitude / 10));
-    text_ += static_cast<char>('0' + magnitude % 10);
+    text_.addNumber(value);
   }
-  [[nodiscard]] int words() const {
-    int count = text_.empty() ? 0 : 1;
-    for (const char character : text_) count += character == ' ' ? 1 : 0;
-    return count;
-  }
+  [[nodiscard]] int words() const { return text_.words(); }
   [[nodiscard]] std::string finish() {
-    if (!text_.empty()) text_ += '.';
-    return std::move(text_);
+    if (!text_.empty()) text_.add('.');
+    return std::string(text_.view());
   }
 
  private:
   void openPart() {
-    if (isPartDue_) text_ += ". ";
+    if (isPartDue_) text_.add(". ");
     isPartDue_ = false;
   }
 
-  std::string text_;
+  SpokenText text_;
   bool isPartDue_ = false;
   bool isListOpen_ = false;
+};
+
+// The pieces of a board nearest the Q first: ring by ring outward, each ring row by row from
+// the top and each row from the left.
+class NearnessWalk {
+ public:
+  explicit NearnessWalk(const ShownBoard& board)
+      : board_(board), at_{board.player.row - 1, board.player.column - 1} {}
+
+  // The next piece's cell; false once there is none.
+  bool next(Position& piece) {
+    const Position q = board_.player;
+    while (steps_ < kBoardLastColumn) {
+      piece = at_;
+      const bool isWholeRow = std::abs(at_.row - q.row) == steps_;
+      at_.column += isWholeRow ? 1 : 2 * steps_;
+      if (at_.column > q.column + steps_) at_ = {at_.row + 1, q.column - steps_};
+      if (at_.row > q.row + steps_) {
+        ++steps_;
+        at_ = {q.row - steps_, q.column - steps_};
+      }
+      if (board_.pieceAt(piece) != ' ') return true;
+    }
+    return false;
+  }
+
+ private:
+  const ShownBoard& board_;
+  int steps_ = 1;
+  Position at_;
 };
 
 // Rows and columns as the player counts them, from the walls: the cell below the top wall
@@ -78,15 +99,15 @@ void addPlace(Sentence& sentence, Position player) {
 }
 
 void addWalls(Sentence& sentence, std::uint8_t sides) {
-  static constexpr std::string_view kNames[] = {"up", "down", "left", "right"};
+  static constexpr std::string_view kNames[] = {" up", " down", " left", " right"};
   sentence.startPart();
-  sentence.add((sides & (sides - 1)) == 0 ? "Wall " : "Walls ");
-  bool isFirst = true;
+  sentence.add((sides & (sides - 1)) == 0 ? "Wall" : "Walls");
+  std::string_view separator;
   for (unsigned side = 0; side < 4; ++side) {
     if ((sides & (1U << side)) == 0) continue;
-    if (!isFirst) sentence.add(", ");
+    sentence.add(separator);
     sentence.add(kNames[side]);
-    isFirst = false;
+    separator = ",";
   }
 }
 
@@ -95,23 +116,18 @@ void addWay(Sentence& sentence, Position player, Position cell) {
   const int columns = cell.column - player.column;
   const std::string_view vertical = rows < 0 ? "up" : "down";
   const std::string_view horizontal = columns < 0 ? "left" : "right";
-  const int steps = stepsBetween(player, cell);
-  if (rows != 0 && columns != 0 && std::abs(rows) != std::abs(columns)) {
-    sentence.addNumber(std::abs(rows));
-    sentence.add(" ");
-    sentence.add(vertical);
-    sentence.add(" ");
-    sentence.addNumber(std::abs(columns));
-    sentence.add(" ");
-    sentence.add(horizontal);
-    return;
-  }
-  if (steps > 1) {
-    sentence.addNumber(steps);
+  const bool isStraight = rows == 0 || columns == 0 || std::abs(rows) == std::abs(columns);
+  // A straight way is its steps and its direction; any other, its rows and its columns.
+  if (rows != 0 && (!isStraight || std::abs(rows) > 1)) {
+    sentence.addNumber(std::abs(isStraight ? stepsBetween(player, cell) : rows));
     sentence.add(" ");
   }
   if (rows != 0) sentence.add(vertical);
   if (rows != 0 && columns != 0) sentence.add(" ");
+  if (columns != 0 && ((rows == 0 && std::abs(columns) > 1) || !isStraight)) {
+    sentence.addNumber(std::abs(columns));
+    sentence.add(" ");
+  }
   if (columns != 0) sentence.add(horizontal);
 }
 
@@ -125,25 +141,26 @@ void addPiece(Sentence& sentence, const ShownBoard& board, Position at) {
 
 void addCount(Sentence& sentence, int count, std::string_view thing) {
   sentence.addNumber(count);
-  sentence.add(" ");
   sentence.add(thing);
   if (count != 1) sentence.add("s");
 }
 
-// Every piece within reach of the Q, from pieces[at] on; at is left at the first beyond.
-void addUrgentPieces(Sentence& sentence, const ShownBoard& board, const std::vector<Position>& pieces,
-                     std::size_t& at) {
-  for (; at < pieces.size() && stepsBetween(board.player, pieces[at]) <= kUrgentSteps; ++at)
-    addPiece(sentence, board, pieces[at]);
+// Every piece within reach of the Q; walk is left at the first piece beyond, in piece.
+bool addUrgentPieces(Sentence& sentence, const ShownBoard& board, NearnessWalk& walk, Position& piece) {
+  while (walk.next(piece)) {
+    if (stepsBetween(board.player, piece) > kUrgentSteps) return true;
+    addPiece(sentence, board, piece);
+  }
+  return false;
 }
 
-// The nearest few chasers from pieces[at] on, in a part of their own.
-void addOtherChasers(Sentence& sentence, const ShownBoard& board, const std::vector<Position>& pieces,
-                     std::size_t at) {
+// The nearest few chasers from piece on, in a part of their own.
+void addOtherChasers(Sentence& sentence, const ShownBoard& board, NearnessWalk& walk, Position piece,
+                     bool hasPiece) {
   sentence.startPart();
-  for (int others = kOtherChasers; at < pieces.size() && others > 0; ++at) {
-    if (board.pieceAt(pieces[at]) == kWreckGlyph) continue;
-    addPiece(sentence, board, pieces[at]);
+  for (int others = kOtherChasers; hasPiece && others > 0; hasPiece = walk.next(piece)) {
+    if (board.pieceAt(piece) == kWreckGlyph) continue;
+    addPiece(sentence, board, piece);
     --others;
   }
 }
@@ -151,9 +168,48 @@ void addOtherChasers(Sentence& sentence, const ShownBoard& board, const std::vec
 void addStatus(Sentence& sentence, const ShownBoard& board) {
   sentence.startPart();
   sentence.add("Energy ");
-  sentence.add(board.energy);
+  sentence.add(board.energy.view());
   sentence.add(", safe teleports ");
-  sentence.add(board.safeTeleports);
+  sentence.add(board.safeTeleports.view());
+}
+
+// The level's first words or a turn's; the place and the status only where told says the
+// listener does not know them.
+std::string describeBoard(const ShownBoard& board, ToldBoard& told, bool isLevelStart) {
+  Sentence sentence;
+  if (isLevelStart) {
+    addCount(sentence, board.chasers, " chaser");
+    addPlace(sentence, board.player);
+  }
+  NearnessWalk walk(board);
+  Position piece;
+  const bool hasPiece = addUrgentPieces(sentence, board, walk, piece);
+  // A move is one step: the Q anywhere else has been teleported, or the listener missed turns.
+  if (!isLevelStart && stepsBetween(told.player, board.player) > 1) addPlace(sentence, board.player);
+  const std::uint8_t sides = wallSidesOf(board.player);
+  if (sides != 0 && (isLevelStart || sides != told.wallSides)) addWalls(sentence, sides);
+  addOtherChasers(sentence, board, walk, piece, hasPiece);
+  if (isLevelStart) {
+    addStatus(sentence, board);
+  } else {
+    if (board.chasers != told.chasers) {
+      sentence.startPart();
+      addCount(sentence, board.chasers, " chaser");
+      sentence.add(" left");
+    }
+    if (board.energy != told.energy) {
+      sentence.startPart();
+      sentence.add("Energy ");
+      sentence.add(board.energy.view());
+    }
+    if (board.safeTeleports != told.safeTeleports) {
+      sentence.startPart();
+      sentence.add("Safe teleports ");
+      sentence.add(board.safeTeleports.view());
+    }
+  }
+  told = ToldBoard{true, board.player, sides, board.chasers, board.energy, board.safeTeleports};
+  return sentence.finish();
 }
 
 }  // namespace
@@ -162,21 +218,6 @@ int stepsBetween(Position from, Position to) {
   const int rows = std::abs(from.row - to.row);
   const int columns = std::abs(from.column - to.column);
   return rows > columns ? rows : columns;
-}
-
-std::vector<Position> piecesByNearness(const ShownBoard& board) {
-  std::vector<Position> pieces;
-  const Position q = board.player;
-  // Ring by ring outward; each ring row by row from the top, each row from the left.
-  for (int steps = 1; steps < kBoardLastColumn; ++steps) {
-    for (int row = q.row - steps; row <= q.row + steps; ++row) {
-      const bool isWholeRow = std::abs(row - q.row) == steps;
-      for (int column = q.column - steps; column <= q.column + steps; column += isWholeRow ? 1 : 2 * steps) {
-        if (board.pieceAt({row, column}) != ' ') pieces.push_back({row, column});
-      }
-    }
-  }
-  return pieces;
 }
 
 std::string wayTo(Position player, Position cell) {
@@ -188,48 +229,12 @@ std::string wayTo(Position player, Position cell) {
 }
 
 std::string describeTurn(const ShownBoard& board, ToldBoard& told) {
-  Sentence sentence;
-  // The urgent pieces come first; the place, when it is news, goes between them and the rest.
-  const std::vector<Position> pieces = piecesByNearness(board);
-  std::size_t at = 0;
-  addUrgentPieces(sentence, board, pieces, at);
-  // A move is one step: the Q anywhere else has been teleported, or the listener missed turns.
-  if (!told.hasBoard || stepsBetween(told.player, board.player) > 1) addPlace(sentence, board.player);
-  const std::uint8_t sides = wallSidesOf(board.player);
-  if (sides != 0 && sides != told.wallSides) addWalls(sentence, sides);
-  addOtherChasers(sentence, board, pieces, at);
-  if (board.chasers != told.chasers) {
-    sentence.startPart();
-    addCount(sentence, board.chasers, "chaser");
-    sentence.add(" left");
-  }
-  if (board.energy != told.energy) {
-    sentence.startPart();
-    sentence.add("Energy ");
-    sentence.add(board.energy);
-  }
-  if (board.safeTeleports != told.safeTeleports) {
-    sentence.startPart();
-    sentence.add("Safe teleports ");
-    sentence.add(board.safeTeleports);
-  }
-  told = ToldBoard{true, board.player, sides, board.chasers, board.energy, board.safeTeleports};
-  return sentence.finish();
+  if (!told.hasBoard) told.player = {0, 0};
+  return describeBoard(board, told, false);
 }
 
 std::string describeLevelStart(const ShownBoard& board, ToldBoard& told) {
-  Sentence sentence;
-  addCount(sentence, board.chasers, "chaser");
-  addPlace(sentence, board.player);
-  const std::uint8_t sides = wallSidesOf(board.player);
-  const std::vector<Position> pieces = piecesByNearness(board);
-  std::size_t at = 0;
-  addUrgentPieces(sentence, board, pieces, at);
-  if (sides != 0) addWalls(sentence, sides);
-  addOtherChasers(sentence, board, pieces, at);
-  addStatus(sentence, board);
-  told = ToldBoard{true, board.player, sides, board.chasers, board.energy, board.safeTeleports};
-  return sentence.finish();
+  return describeBoard(board, told, true);
 }
 
 std::string describeCallout(ShownCallout callout) {
@@ -238,36 +243,36 @@ std::string describeCallout(ShownCallout callout) {
   return "";
 }
 
-std::string describeBoardPage(const ShownBoard& board, std::size_t& from) {
-  const std::vector<Position> pieces = piecesByNearness(board);
+std::string describeBoardPage(const ShownBoard& board, int& from) {
   Sentence sentence;
-  if (from == 0 || from >= pieces.size()) {
-    from = 0;
-    if (board.callout != ShownCallout::None) {
-      const std::string callout = describeCallout(board.callout);
-      sentence.add(std::string_view(callout).substr(0, callout.size() - 1));
-    }
+  if (from == 0) {
+    if (board.callout == ShownCallout::Caught) sentence.add("AIEEEEEE!? Caught");
+    if (board.callout == ShownCallout::Cleared) sentence.add("Yahoo! Level cleared");
     addPlace(sentence, board.player);
     sentence.add(", of 78 by 21");
     sentence.startPart();
-    addCount(sentence, board.chasers, "chaser");
+    addCount(sentence, board.chasers, " chaser");
     sentence.add(", ");
-    addCount(sentence, board.wrecks, "wreck");
+    addCount(sentence, board.wrecks, " wreck");
     addStatus(sentence, board);
   } else {
     sentence.add("More");
   }
-  for (const std::size_t first = from; from < pieces.size(); ++from) {
+  NearnessWalk walk(board);
+  Position piece;
+  int counted = 0;
+  bool hasPiece = walk.next(piece);
+  for (; hasPiece && counted < from; hasPiece = walk.next(piece)) ++counted;
+  for (; hasPiece; hasPiece = walk.next(piece), ++counted) {
     Sentence item;
-    addPiece(item, board, pieces[from]);
-    if (from > first && sentence.words() + item.words() > kPageWords) break;
-    addPiece(sentence, board, pieces[from]);
+    addPiece(item, board, piece);
+    if (counted > from && sentence.words() + item.words() > kPageWords) break;
+    addPiece(sentence, board, piece);
   }
-  if (from < pieces.size()) {
+  from = hasPiece ? counted : 0;
+  if (hasPiece) {
     sentence.startPart();
     sentence.add("More on F2");
-  } else {
-    from = 0;
   }
   return sentence.finish();
 }

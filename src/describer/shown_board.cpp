@@ -1,7 +1,5 @@
 #include "describer/shown_board.hpp"
 
-#include <string_view>
-
 #include "console/screen_buffer.hpp"
 
 namespace zarnovik {
@@ -9,47 +7,73 @@ namespace {
 
 constexpr char kPlayerGlyph = 'Q';
 constexpr char kWallGlyph = '#';
+// The status line's texts begin at fixed columns of row 23: " Energy =" at 3, " Safe
+// Teleports =" at 43, each number right after its label.
+constexpr std::string_view kEnergyLabel = " Energy =";
+constexpr int kEnergyColumn = 3;
+constexpr std::string_view kStockLabel = " Safe Teleports =";
+constexpr int kStockColumn = 43;
 
-[[nodiscard]] bool isWallRow(const std::string& row) {
-  return row.find_first_not_of(kWallGlyph) == std::string::npos;
+[[nodiscard]] char characterAt(const ScreenBuffer& screen, int row, int column) {
+  return screen.cell(row, column).character;
 }
 
-[[nodiscard]] bool isDigit(char character) {
-  return character >= '0' && character <= '9';
+[[nodiscard]] bool showsText(const ScreenBuffer& screen, int row, int column, std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (characterAt(screen, row, column + static_cast<int>(at)) != text[at]) return false;
+  }
+  return true;
 }
 
-// The number after label on the status line, as it stands there.
-[[nodiscard]] std::string readNumberAfter(const std::string& line, std::string_view label) {
-  const auto at = line.find(label);
-  if (at == std::string::npos) return "?";
-  auto from = line.find_first_not_of(' ', at + label.size());
-  auto end = from;
-  if (end < line.size() && line[end] == '-') ++end;
-  const auto digits = end;
-  while (end < line.size() && isDigit(line[end])) ++end;
-  if (end == digits) return "?";
-  return line.substr(from, end - from);
+[[nodiscard]] bool rowShows(const ScreenBuffer& screen, int row, std::string_view text) {
+  for (int column = 1; column + static_cast<int>(text.size()) <= kScreenColumns + 1; ++column) {
+    if (showsText(screen, row, column, text)) return true;
+  }
+  return false;
 }
 
-[[nodiscard]] bool showsStatusLine(const std::string& line) {
-  return line.starts_with("##") && line.find("Energy =") != std::string::npos;
+[[nodiscard]] bool showsStatusLine(const ScreenBuffer& screen) {
+  return showsText(screen, kBoardLastRow, 1, "##") &&
+         showsText(screen, kBoardLastRow, kEnergyColumn, kEnergyLabel);
 }
 
-void addWords(const ScreenBuffer& screen, int first, int last, std::string& words) {
+// The number after a label at column, a blank or a minus sign and then digits.
+[[nodiscard]] ShownNumber readNumber(const ScreenBuffer& screen, int column) {
+  ShownNumber number;
+  const char sign = characterAt(screen, kBoardLastRow, column);
+  if (sign == '-') number.text[number.size++] = sign;
+  for (int at = column + 1; number.size < number.text.size() && at <= kScreenColumns; ++at) {
+    const char digit = characterAt(screen, kBoardLastRow, at);
+    if (digit < '0' || digit > '9') break;
+    number.text[number.size++] = digit;
+  }
+  if (number.size == 0 || number.view() == "-") number = ShownNumber{{'?'}, 1};
+  return number;
+}
+
+void addStatus(const ScreenBuffer& screen, SpokenText& words) {
+  words.add("Energy ");
+  words.add(readNumber(screen, kEnergyColumn + static_cast<int>(kEnergyLabel.size())).view());
+  words.add(", safe teleports ");
+  words.add(readNumber(screen, kStockColumn + static_cast<int>(kStockLabel.size())).view());
+}
+
+void addWords(const ScreenBuffer& screen, int first, int last, SpokenText& words) {
   for (int row = first; row <= last; ++row) {
     bool isInText = false;
     bool blankAfterText = false;
     // A wall or two blanks end a text; one blank stays inside it.
-    for (const char character : screen.rowText(row) + kWallGlyph) {
+    for (int column = 1; column <= kScreenColumns + 1; ++column) {
+      const char character = column > kScreenColumns ? kWallGlyph : characterAt(screen, row, column);
       if (character == kWallGlyph || (character == ' ' && blankAfterText)) {
-        if (isInText) words += '\n';
+        if (isInText) words.add('\n');
         isInText = false;
         blankAfterText = false;
       } else if (character == ' ') {
         blankAfterText = isInText;
       } else {
-        if (blankAfterText) words += ' ';
-        words += character;
+        if (blankAfterText) words.add(' ');
+        words.add(character);
         isInText = true;
         blankAfterText = false;
       }
@@ -65,21 +89,18 @@ char ShownBoard::pieceAt(Position at) const {
 }
 
 std::optional<ShownBoard> readBoard(const ScreenBuffer& screen) {
-  const std::string statusLine = screen.rowText(kBoardLastRow);
-  if (!isWallRow(screen.rowText(1)) || !showsStatusLine(statusLine)) return std::nullopt;
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    if (characterAt(screen, 1, column) != kWallGlyph) return std::nullopt;
+  }
+  if (!showsStatusLine(screen)) return std::nullopt;
   ShownBoard board;
   bool hasPlayer = false;
   std::size_t at = 0;
   for (int row = 2; row < kBoardLastRow; ++row) {
-    const std::string text = screen.rowText(row);
-    if (text.find("AIEEEEEE!?") != std::string::npos) board.callout = ShownCallout::Caught;
-    if (text.find("Yahoo!") != std::string::npos) board.callout = ShownCallout::Cleared;
     for (int column = 2; column < kBoardLastColumn; ++column) {
-      char glyph = text[static_cast<std::size_t>(column - 1)];
-      if (glyph == kPlayerGlyph) {
-        board.player = {row, column};
-        hasPlayer = true;
-      }
+      char glyph = characterAt(screen, row, column);
+      hasPlayer = hasPlayer || glyph == kPlayerGlyph;
+      if (glyph == kPlayerGlyph) board.player = {row, column};
       if (isChaserGlyph(glyph)) {
         ++board.chasers;
       } else if (glyph == kWreckGlyph) {
@@ -91,23 +112,25 @@ std::optional<ShownBoard> readBoard(const ScreenBuffer& screen) {
     }
   }
   if (!hasPlayer) return std::nullopt;
-  board.energy = readNumberAfter(statusLine, "Energy =");
-  board.safeTeleports = readNumberAfter(statusLine, "Safe Teleports =");
+  // The callout stands on the Q's row.
+  if (rowShows(screen, board.player.row, "AIEEEEEE!?")) board.callout = ShownCallout::Caught;
+  if (rowShows(screen, board.player.row, "Yahoo!")) board.callout = ShownCallout::Cleared;
+  board.energy = readNumber(screen, kEnergyColumn + static_cast<int>(kEnergyLabel.size()));
+  board.safeTeleports = readNumber(screen, kStockColumn + static_cast<int>(kStockLabel.size()));
   return board;
 }
 
-std::string readScreenWords(const ScreenBuffer& screen, bool showsBoard) {
-  std::string words;
+void readScreenWords(const ScreenBuffer& screen, bool showsBoard, SpokenText& words) {
+  words.clear();
   if (!showsBoard) {
     addWords(screen, 1, kBoardLastRow - 1, words);
-    const std::string statusLine = screen.rowText(kBoardLastRow);
-    if (showsStatusLine(statusLine)) {
-      words += "Last game: Energy " + readNumberAfter(statusLine, "Energy =") + ", safe teleports " +
-               readNumberAfter(statusLine, "Safe Teleports =") + "\n";
+    if (showsStatusLine(screen)) {
+      words.add("Last game: ");
+      addStatus(screen, words);
+      words.add('\n');
     }
   }
   addWords(screen, kBoardLastRow + 1, kScreenRows, words);
-  return words;
 }
 
 }  // namespace zarnovik

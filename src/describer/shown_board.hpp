@@ -7,9 +7,10 @@
 
 #include <array>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "console/position.hpp"
+#include "describer/spoken_text.hpp"
 
 namespace zarnovik {
 
@@ -23,26 +24,32 @@ inline constexpr int kInsideColumns = kBoardLastColumn - 2;
 
 enum class ShownCallout { None, Caught, Cleared };
 
-// What a cell inside the walls shows, as the screen draws it: ' ' for nothing (and for the
-// callout's letters, which cover the pieces beneath), 'M', 'S', 'K' or 'H' for a chaser, '@'
-// for a wreck. The Q's own cell is ' ': the Q is drawn over whatever stands there.
+inline constexpr char kWreckGlyph = '@';
+
 [[nodiscard]] constexpr bool isChaserGlyph(char glyph) {
   return glyph == 'M' || glyph == 'S' || glyph == 'K' || glyph == 'H';
 }
-inline constexpr char kWreckGlyph = '@';
+
+// A number on the status line as it is written there, "?" where none can be read.
+struct ShownNumber {
+  std::array<char, 8> text{};
+  std::size_t size = 0;
+  [[nodiscard]] std::string_view view() const { return {text.data(), size}; }
+  friend bool operator==(const ShownNumber&, const ShownNumber&) = default;
+};
 
 struct ShownBoard {
   Position player;
-  // The cells inside the walls, row by row.
-  std::array<char, kInsideRows * kInsideColumns> pieces{};
+  // The cells inside the walls, row by row: ' ' for nothing (and under the callout's letters),
+  // a chaser's letter, or '@' for a wreck. The Q's own cell is ' ': the Q hides what is there.
+  std::array<char, static_cast<std::size_t>(kInsideRows) * kInsideColumns> pieces{};
   int chasers = 0;
   int wrecks = 0;
-  // The status line's numbers as written there, "?" where one cannot be read.
-  std::string energy;
-  std::string safeTeleports;
+  ShownNumber energy;
+  ShownNumber safeTeleports;
   ShownCallout callout = ShownCallout::None;
 
-  // A screen position; ' ' outside the walls' inside.
+  // ' ' for any cell outside the walls' inside.
   [[nodiscard]] char pieceAt(Position at) const;
   friend bool operator==(const ShownBoard&, const ShownBoard&) = default;
 };
@@ -55,6 +62,6 @@ struct ShownBoard {
 // characters between walls or wider gaps one text, in reading order. Below a board only its
 // prompt rows; on any other screen all its words, the status line a last game left under the
 // title read as such.
-[[nodiscard]] std::string readScreenWords(const ScreenBuffer& screen, bool showsBoard);
+void readScreenWords(const ScreenBuffer& screen, bool showsBoard, SpokenText& words);
 
 }  // namespace zarnovik

@@ -778,7 +778,8 @@ async function hearSentence(page, count, timeout = 5000) {
     count,
     { timeout, polling: 20 },
   );
-  return (await announced(page, count))[0].text;
+  // A sentence said twice in a row comes the second time with a blank after it.
+  return (await announced(page, count))[0].text.trimEnd();
 }
 
 describe("a blind player", () => {
@@ -813,7 +814,9 @@ describe("a blind player", () => {
       if (/AIEEEEEE!\? Caught\.|Yahoo! Level cleared\./.test(words)) break;
       heard = understand(words);
       if (move.to) at = move.to;
-      if (heard.place) {
+      if (heard.place && move.key === "*") {
+        at = heard.place;
+      } else if (heard.place) {
         assert.deepEqual(heard.place, at, `${move.key}: ${words}`);
       } else if (move.key === "*" || turns % 10 === 9) {
         // Where a teleport lands beside the Q its place goes unsaid; and now and then the
@@ -891,9 +894,8 @@ describe("a blind player", () => {
         }),
     });
     await page.waitForFunction(() => window.moduleSaid.length > 0);
-    await page.keyboard.press("x");
-    await page.waitForFunction(() => window.moduleSaid.length > 1);
-    for (const key of ["5", "5", "F2", "5", "F2", "F2"]) {
+    // The title's words again on F2, twice; then the level's start and two pages of the board.
+    for (const key of ["F2", "F2", "x", "F2", "F2"]) {
       const count = await page.evaluate(() => window.moduleSaid.length);
       await page.keyboard.press(key);
       await page.waitForFunction((from) => window.moduleSaid.length > from, count);
@@ -904,9 +906,12 @@ describe("a blind player", () => {
     }));
     assert.deepEqual(
       said.map(({ kind }) => kind),
-      ["callout", "callout", "turn", "turn", "turn", "turn", "turn", "turn"],
+      ["callout", "turn", "turn", "callout", "turn", "turn"],
     );
-    assert.match(said[0].text, /^Zarnovik\. Hit Any Key\.$/);
+    assert.deepEqual(
+      said.slice(0, 3).map(({ text }) => text),
+      Array(3).fill("Zarnovik. Hit Any Key."),
+    );
     held.forEach((text, index) =>
       assert.equal(text.trimEnd(), said[index].text, `sentence ${index}`),
     );

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <iterator>
 #include <sstream>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/screen_buffer.hpp"
@@ -32,8 +32,14 @@ ShownBoard readSketch(const std::vector<SketchedText>& texts, std::string_view e
 
 // What a listener knows after hearing of the board with the Q at player: nothing new to
 // tell but the pieces.
-ToldBoard toldOf(Position player, int chasers, std::string energy = "0") {
-  return ToldBoard{true, player, 0, chasers, std::move(energy), "0"};
+ShownNumber numberOf(std::string_view text) {
+  ShownNumber number;
+  for (const char character : text) number.text[number.size++] = character;
+  return number;
+}
+
+ToldBoard toldOf(Position player, int chasers, std::string_view energy = "0") {
+  return ToldBoard{true, player, 0, chasers, numberOf(energy), numberOf("0")};
 }
 
 TEST(TurnSentenceTest, UrgentPiecesNearestFirstThenTheNearestOthersThenOnlyWhatChanged) {
@@ -84,7 +90,7 @@ TEST(TurnSentenceTest, UrgentPiecesNearestFirstThenTheNearestOthersThenOnlyWhatC
        "Walls up, left. S 8 down 43 right."},
       {"walls already told",
        {{{2, 3}, "Q"}, {{10, 45}, "S"}},
-       ToldBoard{true, {2, 2}, 1, 1, "0", "0"},
+       ToldBoard{true, {2, 2}, 1, 1, numberOf("0"), numberOf("0")},
        "S 8 down 42 right."},
       {"chasers left and energy when they change",
        {{kMiddle, "Q"}, {{10, 45}, "S"}, {{10, 30}, "@"}},
@@ -141,7 +147,7 @@ TEST(BoardPagesTest, CountsFirstThenEveryPieceOnceNearestFirstAboutFortyWordsAPa
   for (int row = 2; row <= 22; row += 4) texts.push_back({{row, 45}, "S"});
   const ShownBoard board = readSketch(texts);
   std::vector<std::string> pages;
-  std::size_t from = 0;
+  int from = 0;
   do {
     pages.push_back(describeBoardPage(board, from));
     ASSERT_LT(pages.size(), 10U);
@@ -191,8 +197,8 @@ TEST(ShownBoardTest, ReadsTheSketchesPiecesStatusAndCallout) {
   EXPECT_EQ(board->pieceAt({10, 43}), ' ') << "the callout's letters are no pieces";
   EXPECT_EQ(board->chasers, 1);
   EXPECT_EQ(board->wrecks, 1);
-  EXPECT_EQ(board->energy, "-30");
-  EXPECT_EQ(board->safeTeleports, "10");
+  EXPECT_EQ(board->energy.view(), "-30");
+  EXPECT_EQ(board->safeTeleports.view(), "10");
   EXPECT_EQ(board->callout, ShownCallout::Caught);
   tests::writeAt(screen, {10, 41}, " < Yahoo!    ");
   EXPECT_EQ(readBoard(screen)->callout, ShownCallout::Cleared);
