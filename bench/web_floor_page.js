@@ -22,7 +22,7 @@ const HTML = `<!doctype html>
 `;
 
 // The script, the screen ({ text: 25 strings, fg: 25 arrays of colour indices }) and the
-// palette (16 "#rrggbb", as tests/browser/expected_palette.cpp prints it) built in.
+// palette (16 "#rrggbb", as web/game_facts.json holds it) built in.
 function floorScript(screen, palette) {
   return `"use strict";
 const TEXT = ${JSON.stringify(screen.text)};

@@ -7,7 +7,7 @@
 // Medians of repeated runs, the ratios of figures taken side by side in this run; every figure
 // is printed beside its target.
 // Usage: node bench/web_page_bench.js WEB_BUILD NATIVE_BENCH_BUILD (build-web and build-bench:
-// the page in WEB_BUILD/web, module_frame_bench built in both, and the palette program).
+// the page in WEB_BUILD/web and module_frame_bench built in both).
 "use strict";
 
 const { execFileSync } = require("node:child_process");
@@ -28,7 +28,7 @@ const { startPageServer } = require("../driver/web/page_server.js");
 const { writeFloorPage } = require("./web_floor_page.js");
 
 const TITLE_RUNS = 15;
-const MODULE_FRAME_RUNS = 5;
+const MODULE_FRAME_RUNS = 7;
 const HOLD_RUNS = 3;
 const DRAW_RUNS = 21;
 const KEY_RUNS = 41;
@@ -220,16 +220,12 @@ async function measureTitleTimes(browser, urls) {
 
 // The floor page beside the page, served by a server of its own in a temporary folder: the
 // title as the page shows it, in the console's palette.
-async function startFloorServer(browser, url, paletteProgram) {
+async function startFloorServer(browser, url) {
   const { page } = await openPage(browser, url);
   const screen = await waitForScreen(page, showsTitle);
   await page.context().close();
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-floor-"));
-  writeFloorPage(
-    folder,
-    screen,
-    JSON.parse(execFileSync(process.execPath, [paletteProgram], { encoding: "utf8" })),
-  );
+  writeFloorPage(folder, screen, require("../web/game_facts.json").palette);
   const server = await startPageServer(folder);
   return {
     url: server.url,
@@ -237,27 +233,42 @@ async function startFloorServer(browser, url, paletteProgram) {
   };
 }
 
+// The bench's page, cross-origin isolated so that the page's clock ticks in 5 us, not 100 us.
+const MODULE_FRAME_PAGE =
+  '<!doctype html><html lang="en"><title>frame</title><script src="module_frame_bench.js"></script></html>\n';
+const ISOLATING_HEADERS = {
+  "Cross-Origin-Opener-Policy": "same-origin",
+  "Cross-Origin-Embedder-Policy": "require-corp",
+};
+
 // Microseconds of a frame of play at 1630 chasers, the WebAssembly build in a page of its own in
-// Chromium and the native build, in turn: each run prints its own median.
-async function measureModuleFrame(browser, moduleFolder, nativeProgram) {
-  fs.writeFileSync(
-    path.join(moduleFolder, "module_frame_bench.html"),
-    '<!doctype html><html lang="en"><title>frame</title><script src="module_frame_bench.js"></script></html>\n',
-  );
+// a Chromium started for it and the native build, in turn: each run prints its own median.
+async function measureModuleFrame(moduleFolder, nativeProgram) {
   const server = await startPageServer(moduleFolder);
   const times = { module: [], native: [] };
   try {
     for (let run = 0; run < MODULE_FRAME_RUNS; ++run) {
-      const page = await browser.newPage();
-      const printed = new Promise((resolve) =>
-        page.on(
-          "console",
-          (message) => /^[0-9.]+$/.test(message.text()) && resolve(message.text()),
-        ),
-      );
-      await page.goto(`${server.url}module_frame_bench.html`);
-      times.module.push(Number(await printed));
-      await page.context().close();
+      const browser = await launchChromium();
+      try {
+        const page = await browser.newPage();
+        await page.route("**/module_frame_bench.html", (route) =>
+          route.fulfill({
+            contentType: "text/html",
+            body: MODULE_FRAME_PAGE,
+            headers: ISOLATING_HEADERS,
+          }),
+        );
+        const printed = new Promise((resolve) =>
+          page.on(
+            "console",
+            (message) => /^[0-9.]+$/.test(message.text()) && resolve(message.text()),
+          ),
+        );
+        await page.goto(`${server.url}module_frame_bench.html`);
+        times.module.push(Number(await printed));
+      } finally {
+        await browser.close();
+      }
       times.native.push(Number(execFileSync(nativeProgram, { encoding: "utf8" })));
       progress();
     }
@@ -364,11 +375,7 @@ async function main() {
   }
   const server = await startPageServer(folder);
   const browser = await launchChromium();
-  const floor = await startFloorServer(
-    browser,
-    server.url,
-    path.join(webBuild, "tests/browser/zarnovik_expected_palette.js"),
-  );
+  const floor = await startFloorServer(browser, server.url);
   try {
     console.log("The page's files");
     const sizes = measureSizes(folder);
@@ -402,7 +409,6 @@ async function main() {
     );
 
     const frames = await measureModuleFrame(
-      browser,
       path.join(webBuild, "bench"),
       path.join(nativeBuild, "bench/module_frame_bench"),
     );

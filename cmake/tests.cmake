@@ -13,16 +13,23 @@ if(NOT TARGET GTest::gtest)
 endif()
 include(GoogleTest)
 
-# A test binary, each of its cases registered with CTest.
+# A test binary, each of its cases registered with CTest. TIMEOUT is the seconds a case may take
+# before CTest ends it as failed (a hung case fails by name, and the run goes on): 30 by
+# default, where almost every unit case takes under 2 s, natively and under the sanitizers;
+# binaries with slower cases ask for more (end-to-end cases, which play the game behind a
+# pseudo-terminal, take up to 7 s). In the browser build a binary runs in node as one test.
 function(zarnovik_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 30)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   zarnovik_set_options(${name})
   if(EMSCRIPTEN)
-    zarnovik_register_web_test(${name})
+    zarnovik_register_web_test(${name} ${ARG_TIMEOUT})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   endif()
 endfunction()

@@ -25,8 +25,11 @@ function(zarnovik_run_in_node target)
 endfunction()
 
 # A test binary runs in node as one test: discovering the cases would mean running the
-# binary at build time, which a cross build cannot.
-function(zarnovik_register_web_test name)
+# binary at build time, which a cross build cannot. Its time limit is a case's, doubled: the
+# whole binary takes under a second.
+function(zarnovik_register_web_test name timeout)
   zarnovik_run_in_node(${name})
   add_test(NAME ${name} COMMAND ${name})
+  math(EXPR binary_timeout "2 * ${timeout}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${binary_timeout})
 endfunction()

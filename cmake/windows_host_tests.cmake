@@ -26,7 +26,8 @@ list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 ZARNOVIK_WINE_PREFIX)
 function(zarnovik_add_host_test name filter)
   add_test(NAME ${name}
            COMMAND ${ZARNOVIK_HOST_BUILD_DIR}/tests/windows_e2e/windows_e2e_tests --gtest_filter=${filter})
+  # All a filter's cases in one test: the key driver's take about 18 s on a loaded machine.
   set_tests_properties(${name} PROPERTIES
-    TIMEOUT 180
+    TIMEOUT 120
     ENVIRONMENT "ZARNOVIK_WINE_EMULATOR=${ZARNOVIK_WINE_EMULATOR};ZARNOVIK_WINE_PREFIX=${ZARNOVIK_WINE_PREFIX};ZARNOVIK_WINDOWS_GAME=$<TARGET_FILE:zarnovik>;ZARNOVIK_WINDOWS_KEY_DRIVER=$<TARGET_FILE:zarnovik_key_driver>")
 endfunction()

@@ -32,7 +32,9 @@ void throwSystemError(const std::string& what) {
 }
 
 bool isReplacedVariable(std::string_view entry) {
-  static constexpr std::array<std::string_view, 5> kNames{"TERM", "LINES", "COLUMNS", "ESCDELAY", "LANG"};
+  // A player's ZARNOVIK_SPEECH=1 would have every test speak.
+  static constexpr std::array<std::string_view, 7> kNames{
+      "TERM", "LINES", "COLUMNS", "ESCDELAY", "LANG", "ZARNOVIK_SPEECH", "SPEECHD_ADDRESS"};
   const std::string_view name = entry.substr(0, entry.find('='));
   return name.starts_with("LC_") || std::find(kNames.begin(), kNames.end(), name) != kNames.end();
 }

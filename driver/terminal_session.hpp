@@ -47,7 +47,8 @@ struct TerminalSetup {
   std::optional<std::string> term = "xterm-256color";  // nothing: TERM unset
   std::string program = gameBinaryPath();
   std::vector<std::string> arguments;
-  // Set on top of a clean environment (LANG=C.UTF-8; no LINES, COLUMNS or ESCDELAY).
+  // Set on top of a clean environment (LANG=C.UTF-8; no LINES, COLUMNS, ESCDELAY,
+  // ZARNOVIK_SPEECH or SPEECHD_ADDRESS).
   std::vector<std::pair<std::string, std::string>> environment;
   Stream input = Stream::Terminal;
   Stream output = Stream::Terminal;

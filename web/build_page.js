@@ -10,8 +10,9 @@ const path = require("node:path");
 
 const { drawIcon } = require("./icon.js");
 
-// The page's script, page.js, is its rooms (each a file of its own here) joined in one scope
-// before page.js, which puts them together: one request, and names the minifier shortens.
+// The page's script, page.js, is the game's constants (game_facts.json, as pageFacts) and the
+// page's rooms (each a file of its own here) joined in one scope before page.js, which puts them
+// together: one request, and names the minifier shortens.
 const PAGE_ROOMS = ["page_drawing.js", "page_layout.js", "page_speech.js", "page_input.js"];
 
 // A maskable icon's pieces stay inside the circle every launcher's mask leaves whole.
@@ -57,8 +58,11 @@ async function minified(source) {
 }
 
 function joinedPage(read) {
+  // Only what the page draws and counts with: the board and its looks are the module's.
+  const { screen, keyQueueLength, palette } = JSON.parse(read("game_facts.json").toString("utf8"));
+  const facts = JSON.stringify({ screen, keyQueueLength, palette });
   const sources = [...PAGE_ROOMS, "page.js"].map((name) => read(name).toString("utf8"));
-  return `"use strict";\n(() => {\n${sources.join("\n")}\n})();\n`;
+  return `"use strict";\n(() => {\nconst pageFacts = ${facts};\n${sources.join("\n")}\n})();\n`;
 }
 
 async function main() {

@@ -1,9 +1,12 @@
 // The page's icons, drawn from the game's own look: the white Q among its chasers on the
-// black board, in the board's colours, as pixel letters. Writes RGB PNGs with node's zlib;
-// web/build_page.js calls it at build time, so no picture is kept in the tree.
+// black board, in the board's colours (web/game_facts.json), as pixel letters. Writes RGB PNGs
+// with node's zlib; web/build_page.js and the Windows build call it at build time, so no
+// picture is kept in the tree.
 "use strict";
 
 const zlib = require("node:zlib");
+
+const facts = require("./game_facts.json");
 
 // 5 x 7 letters, as the game's text screen draws them, roughly.
 const GLYPHS = {
@@ -14,22 +17,30 @@ const GLYPHS = {
   "@": [".###.", "#...#", "#.###", "#.#.#", "#.###", "#....", ".####"],
 };
 
-// On a 32 x 32 grid: the player large in the middle, a chaser in three corners and a wreck in
-// the fourth, in the colours the board gives them (white, light magenta, cyan, light red, brown).
+const rgbOf = (index) =>
+  [1, 3, 5].map((at) => parseInt(facts.palette[index].slice(at, at + 2), 16));
+const { player, chasers, wreck } = facts.looks;
+
+// On a 32 x 32 grid: the player large in the middle, a chaser in three corners (the first of
+// its three letters, M, S and K) and a wreck in the fourth, in the letters and colours the
+// board gives them.
 const PIECES = [
-  { glyph: "Q", x: 11, y: 9, scale: 2, colour: [0xff, 0xff, 0xff] },
-  { glyph: "M", x: 3, y: 3, scale: 1, colour: [0xff, 0x55, 0xff] },
-  { glyph: "S", x: 24, y: 3, scale: 1, colour: [0x55, 0xff, 0xff] },
-  { glyph: "K", x: 3, y: 22, scale: 1, colour: [0xff, 0x55, 0x55] },
-  { glyph: "@", x: 24, y: 22, scale: 1, colour: [0xaa, 0x55, 0x00] },
+  { look: player, x: 11, y: 9, scale: 2 },
+  { look: chasers[0], x: 3, y: 3, scale: 1 },
+  { look: chasers[2], x: 24, y: 3, scale: 1 },
+  { look: chasers[3], x: 3, y: 22, scale: 1 },
+  { look: wreck, x: 24, y: 22, scale: 1 },
 ];
 const GRID = 32;
 
 // The colour of each grid cell, black where no piece is.
 function paintGrid() {
-  const grid = Array.from({ length: GRID }, () => Array(GRID).fill([0, 0, 0]));
-  for (const { glyph, x, y, scale, colour } of PIECES) {
-    GLYPHS[glyph].forEach((line, row) => {
+  const grid = Array.from({ length: GRID }, () => Array(GRID).fill(rgbOf(0)));
+  for (const { look, x, y, scale } of PIECES) {
+    const colour = rgbOf(look.colour);
+    if (!(look.glyph in GLYPHS))
+      throw new Error(`icon.js has no picture of the letter ${look.glyph}`);
+    GLYPHS[look.glyph].forEach((line, row) => {
       [...line].forEach((mark, column) => {
         if (mark !== "#") return;
         for (let dy = 0; dy < scale; ++dy) {

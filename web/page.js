@@ -8,10 +8,11 @@
 "use strict";
 /* global createZarnovik -- zarnovik.js, the module's script, defines it */
 /* global createDrawing, createLayout, createSpeech, createInput -- the page's rooms */
+/* global pageFacts -- the game's constants, web/game_facts.json, which web/build_page.js puts first */
 
 (() => {
   // The console's key buffer keeps as many; more would only be dropped later, and slowly.
-  const KEY_LIMIT = 15;
+  const KEY_LIMIT = pageFacts.keyQueueLength;
 
   const canvas = document.getElementById("screen");
   const notice = document.getElementById("notice");
@@ -35,7 +36,7 @@
     notice.textContent = text;
   }
 
-  const drawing = createDrawing(canvas);
+  const drawing = createDrawing(canvas, pageFacts);
   const layout = createLayout(drawing);
   const speech = createSpeech();
 

@@ -1,38 +1,29 @@
-// The page's drawing: the 80 x 25 cells the module hands over, on the canvas, each glyph in
+// The page's drawing: the screen's cells (80 x 25) the module hands over, on the canvas, each glyph in
 // each colour drawn once into an atlas and then copied per cell, only the cells that changed.
 // It keeps what the canvas shows, which the speech reads and the test hook reports; the layout
 // gives it the cell size. page.js creates it.
 "use strict";
 /* exported createDrawing */
 
-function createDrawing(canvas) {
-  const COLUMNS = 80;
-  const ROWS = 25;
+// facts: the game's constants (web/game_facts.json).
+function createDrawing(canvas, facts) {
+  const COLUMNS = facts.screen.columns;
+  const ROWS = facts.screen.rows;
   const CELLS = COLUMNS * ROWS;
   const BLANK = 32;
   // A text screen's cell is twice as high as it is wide (640 x 400 for the whole screen).
   const CELL_HEIGHT_PER_WIDTH = 2;
 
-  // The 16 colours of a PC's text screen, in the game's order (1 blue, 4 red, 6 brown): those of
-  // src/console/palette_rgb.hpp, which tests/browser/page_test.js holds this table to.
-  const PALETTE = [
-    "#000000",
-    "#0000aa",
-    "#00aa00",
-    "#00aaaa",
-    "#aa0000",
-    "#aa00aa",
-    "#aa5500",
-    "#aaaaaa",
-    "#555555",
-    "#5555ff",
-    "#55ff55",
-    "#55ffff",
-    "#ff5555",
-    "#ff55ff",
-    "#ffff55",
-    "#ffffff",
-  ];
+  // The 16 colours of a PC's text screen, in the game's order (1 blue, 4 red, 6 brown).
+  const PALETTE = facts.palette;
+
+  // What a cell shows as itself, printable ASCII, and what stands for any other byte: the rule
+  // of src/console/printable_text.hpp, which tests/browser/page_test.js holds these to.
+  const FIRST_PRINTABLE = 0x20;
+  const LAST_PRINTABLE = 0x7e;
+  const UNPRINTABLE_STAND_IN = 0x3f;
+  const shownCharacter = (code) =>
+    code >= FIRST_PRINTABLE && code <= LAST_PRINTABLE ? code : UNPRINTABLE_STAND_IN;
 
   const context = canvas.getContext("2d", { alpha: false });
 
@@ -145,7 +136,7 @@ function createDrawing(canvas) {
   function showCells(cells) {
     let count = 0;
     for (let index = 0; index < CELLS; ++index) {
-      const character = cells[2 * index];
+      const character = shownCharacter(cells[2 * index]);
       const foreground = cells[2 * index + 1];
       if (character === shownCharacters[index] && foreground === shownForegrounds[index]) continue;
       shownCharacters[index] = character;

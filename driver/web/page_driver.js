@@ -6,6 +6,10 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { chromium } = requirePlaywright();
 
+// The game's constants the page is built with: the board's walls are its first and last rows
+// and columns.
+const { board, looks } = require("../../web/game_facts.json");
+
 function requirePlaywright() {
   try {
     return require("playwright-core");
@@ -89,13 +93,14 @@ async function waitForScreen(page, predicate, timeoutMs = 10000) {
 const showsTitle = (screen) =>
   screen.text[5].includes("Zarnovik") && screen.text[7].includes("Hit Any Key");
 const showsBoard = (screen) =>
-  screen.text[0] === "#".repeat(80) && screen.text[22].includes("Energy");
+  screen.text[0] === looks.wall.glyph.repeat(board.columns) &&
+  screen.text[board.rows - 1].includes("Energy");
 
 // The cells inside the board's walls that hold one of characters: [{ row, column }], from 0.
 function findPieces(screen, characters) {
   const pieces = [];
-  for (let row = 1; row < 22; ++row) {
-    for (let column = 1; column < 79; ++column) {
+  for (let row = 1; row < board.rows - 1; ++row) {
+    for (let column = 1; column < board.columns - 1; ++column) {
       if (characters.includes(screen.text[row][column])) pieces.push({ row, column });
     }
   }

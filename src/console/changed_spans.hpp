@@ -1,6 +1,6 @@
 // The runs of cells, row by row, in which the next frame differs from what a device shows, for
-// a backend whose every write costs mostly the call (the Windows console's WriteConsoleOutputW):
-// runs a few unchanged cells apart are written as one. One pass finds them and brings the
+// a backend whose every write of a run of cells costs mostly the call: runs a few unchanged
+// cells apart are written as one. One pass finds them and brings the
 // backend's copy of the shown cells up to date, so that a frame is neither compared first nor
 // copied afterwards.
 #pragma once

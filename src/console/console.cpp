@@ -102,7 +102,7 @@ void Console::endProgram() {
   screen_->printLine("Press any key to continue");
   gatherKeys(keys_);
   keys_.clear();
-  startNewScreen();
+  dropUndrawnFrames();
   while (true) {
     limitFrames(kPromptPace);
     if (!inkey().empty()) break;

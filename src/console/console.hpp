@@ -69,8 +69,8 @@ class Console {
 
   // Called before drawing a screen that replaces what the last one meant (the end prompt, the
   // title after a game): a device still drawing earlier frames behind a slow link may drop
-  // them, since nothing of theirs matters any more. Never blocks.
-  void startNewScreen() { dropUndrawnFrames(); }
+  // them, since nothing of theirs matters any more. Draws nothing; never blocks.
+  void dropUndrawnFrames() { discardUndrawnOutput(); }
 
   [[nodiscard]] const ScreenBuffer& screen() const { return *screen_; }
 
@@ -98,8 +98,8 @@ class Console {
   // A seed from the time of day, fine enough that two runs in the same second differ.
   [[nodiscard]] virtual std::uint64_t clockSeed() = 0;
   virtual double drawRandom() { return random_.next(); }
-  // For startNewScreen; nothing where every frame is shown as it is presented.
-  virtual void dropUndrawnFrames() {}
+  // For dropUndrawnFrames; nothing where every frame is shown as it is presented.
+  virtual void discardUndrawnOutput() {}
 
  private:
   void waitForRoom();

@@ -1,6 +1,7 @@
 // The red, green and blue of the console's 16 colours as a PC's text screen shows them (6 is
 // brown, not dark yellow), each as r<<16|g<<8|b. The terminal sends them to a direct-colour
-// terminal and the page paints them (web/page.js, held to this table by tests/browser); the
+// terminal and the page paints them (from web/game_facts.json, held to this table by the
+// page_facts test); the
 // screens name the indices they draw in (screens/palette.hpp).
 #pragma once
 

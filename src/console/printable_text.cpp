@@ -10,8 +10,8 @@ bool isContinuationByte(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-// The length of the valid UTF-8 sequence at the start of text, or 0 when it is not one:
-// overlong forms, surrogates and values beyond U+10FFFF are not valid.
+// The length of the valid UTF-8 sequence of a printable character at the start of text, or 0
+// when it is not one: overlong forms, surrogates and values beyond U+10FFFF are not valid.
 std::size_t measureUtf8Sequence(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t length = 0;
@@ -32,10 +32,7 @@ std::size_t measureUtf8Sequence(std::string_view text) {
     value = (value << 6) | (byte & 0x3F);
   }
   const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-  const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-  const bool c1Control = value >= 0x80 && value <= 0x9F;
-  if (overlong || surrogate || c1Control || value > 0x10FFFF) return 0;
-  return length;
+  return overlong || !isPrintable(value) ? 0 : length;
 }
 
 }  // namespace
@@ -49,13 +46,13 @@ std::string showPrintable(std::string_view text) {
     if (byte >= 0x80) {
       taken = measureUtf8Sequence(text);
       if (taken == 0) {
-        shown += '?';
+        shown += kUnprintableStandIn;
         taken = 1;
       } else {
         shown += text.substr(0, taken);
       }
     } else {
-      shown += (byte < 0x20 || byte == 0x7F) ? '?' : static_cast<char>(byte);
+      shown += shownCellCharacter(static_cast<char>(byte));
     }
     text.remove_prefix(taken);
   }

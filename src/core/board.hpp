@@ -1,6 +1,7 @@
 // The board: its size, the walled area of the screen the game plays on (rows 1-23 of the
 // 80 x 25 screen), and where the game state puts the player and each chaser on it. Start-up
-// copies the size into GameState; everything else that needs the size asks here.
+// copies the size into GameState, where the rules and the screens read it; here it sizes the
+// grids that hold a value for every cell of the board.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // The one record of everything the game remembers from one step to the next. Exactly one
-// exists; main creates it and every operation of the game takes it by reference.
+// exists; runProgram creates it for the run and every operation of the game takes it by
+// reference.
 #pragma once
 
 #include <array>

@@ -33,7 +33,7 @@ void runGame(GameState& state, Console& console) {
       playLevel(state, console);
     } while (state.playState == PlayState::Cleared);
     if (state.playState != PlayState::Caught) console.endProgram();
-    console.startNewScreen();
+    console.dropUndrawnFrames();
   }
 }
 

@@ -12,8 +12,10 @@ namespace zarnovik {
 inline constexpr int kFramesPerSecond = 30;
 inline constexpr int kHoldFrames = 60;
 
-// The whole program: start-up, then titles, games and levels until Esc. Ends only through
-// Console::endProgram, which throws ProgramEnd.
+// The whole program: start-up, then titles, games and levels until Esc. Never returns: the
+// console ends it by throwing ProgramEnd, from endProgram after Esc, and from any of its calls
+// for what the device reports (a signal, a window closed, a device gone, Esc while the device
+// is too small).
 [[noreturn]] void runGame(GameState& state, Console& console);
 
 void startUp(GameState& state, Console& console);

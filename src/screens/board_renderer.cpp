@@ -5,6 +5,7 @@
 // cells plus chasers, not cells times chasers.
 #include "screens/board_renderer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "console/format_integer.hpp"
 #include "console/screen_buffer.hpp"
 #include "core/board.hpp"
+#include "screens/board_looks.hpp"
 #include "screens/palette.hpp"
 
 namespace zarnovik {
@@ -24,27 +26,10 @@ constexpr std::size_t at(int index) {
   return static_cast<std::size_t>(index);
 }
 
-// What a cell shows, in the order the cell's tests are made: the border before the player, the
-// player before any chaser or wreck, a chaser by its cellCode mod 5.
-enum Look : std::uint8_t {
-  kBlank = 0,
-  kWreck = 1,
-  kChaser = 2,  // kChaser + cellCode mod 5, for the five remainders
-  kPlayer = kChaser + 5,
-  kBorder,
-  kLookCount
-};
-
-// Indexed by look. The remainders follow slot k + 2: slots 1, 2, 3, 4, 5 draw "K", "H", "M",
-// "M", "S". Two remainders share "M" in different colours; there are only four letters.
-constexpr std::array<char, kLookCount> kGlyphs = {' ', '@', 'M', 'M', 'S', 'K', 'H', 'Q', '#'};
-constexpr std::array<int, kLookCount> kColors = {0,         kBrown,   kLightMagenta, kYellow, kCyan,
-                                                 kLightRed, kMagenta, kWhite,        kWhite};
-
 // The colours of this frame: while Caught the border and every active chaser turn red; the
 // player and the wrecks never do.
 std::array<int, kLookCount> frameColors(bool caught) {
-  std::array<int, kLookCount> colors = kColors;
+  std::array<int, kLookCount> colors = kLookColors;
   if (caught) {
     for (int look = kChaser; look < kPlayer; ++look) colors[at(look)] = kRed;
     colors[kBorder] = kRed;
@@ -98,10 +83,23 @@ void paintRows(const GameState& state, Console& console, const BoardLooks& looks
     for (std::size_t column = 0; column < width; ++column) {
       const Look look = looks.cell({row, static_cast<int>(column) + 1});
       if (look != kBlank) color = static_cast<std::uint8_t>(colors[look]);
-      cells[column] = Cell{kGlyphs[look], color};
+      cells[column] = Cell{kLookGlyphs[look], color};
     }
     console.printCells(row, 1, std::span<const Cell>(cells.data(), width));
   }
+}
+
+// The label, the number and a closing blank, put together on the stack: drawn every frame, and
+// a 32-bit std::string holds no more than 10 characters without the heap.
+void printStatusField(Console& console, std::string_view label, std::int32_t value) {
+  constexpr std::size_t kLongestLabel = 24;
+  std::array<char, kLongestLabel + kFormattedIntegerSize + 1> text{};
+  std::array<char, kFormattedIntegerSize> number{};
+  const std::string_view digits = formatInteger(value, number);
+  char* end = std::copy(label.begin(), label.begin() + std::min(label.size(), kLongestLabel), text.begin());
+  end = std::copy(digits.begin(), digits.end(), end);
+  *end++ = ' ';
+  console.printLine(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
 }
 
 }  // namespace
@@ -115,10 +113,10 @@ void drawBoard(const GameState& state, Console& console) {
 void drawStatusLine(const GameState& state, Console& console) {
   console.locate(state.boardHeight, 3);
   console.setColor(kWhite);
-  console.printLine(" Energy =" + formatInteger(state.energy) + " ");
+  printStatusField(console, " Energy =", state.energy);
   console.locate(state.boardHeight, 43);
   console.setColor(kWhite);
-  console.printLine(" Safe Teleports =" + formatInteger(state.safeTeleports) + " ");
+  printStatusField(console, " Safe Teleports =", state.safeTeleports);
 }
 
 }  // namespace zarnovik

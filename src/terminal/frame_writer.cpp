@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <span>
 
+#include "console/printable_text.hpp"
 #include "console/screen_size.hpp"
 
 namespace zarnovik {
 
 namespace {
 
-constexpr char kUnprintableStandIn = '?';
 constexpr int kNoRow = 0;
 
 using RowCells = std::array<Cell, kScreenColumns>;
@@ -32,8 +32,7 @@ bool looksSame(const Cell& shown, const Cell& next, bool hasColors) {
 }
 
 Cell shownForm(Cell cell) {
-  // Only printable ASCII reaches the terminal: a control byte would be obeyed, not shown.
-  if (cell.character < ' ' || cell.character > '~') cell.character = kUnprintableStandIn;
+  cell.character = shownCellCharacter(cell.character);
   return cell;
 }
 
@@ -93,7 +92,7 @@ bool showsFrame(const ShownTerminal& shown, const ScreenBuffer& next, DeviceSize
     for (std::size_t column = 0; column < static_cast<std::size_t>(lastColumn); ++column) {
       const Cell& nextCell = nextRow[column];
       const Cell& shownCell = shownRow[column];
-      if (shownCell == nextCell && nextCell.character >= ' ' && nextCell.character <= '~') continue;
+      if (shownCell == nextCell && shownCellCharacter(nextCell.character) == nextCell.character) continue;
       if (!looksSame(shownCell, shownForm(nextCell), hasColors)) return false;
     }
   }

@@ -261,7 +261,7 @@ void TerminalConsole::sleepUntil(Clock::time_point wakeTime) {
   session_->sleepUntil(wakeTime);
 }
 
-void TerminalConsole::dropUndrawnFrames() {
+void TerminalConsole::discardUndrawnOutput() {
   session_->dropUndrawnFrames();
 }
 

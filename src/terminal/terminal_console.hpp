@@ -42,7 +42,7 @@ class TerminalConsole final : public Console {
   std::uint64_t clockSeed() override;
   // Drops the frames the terminal may not have drawn yet; the next frame is painted whole,
   // its bottom row first.
-  void dropUndrawnFrames() override;
+  void discardUndrawnOutput() override;
 
  private:
   class Session;

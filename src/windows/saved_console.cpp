@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "console/screen_size.hpp"
+
 namespace zarnovik {
 
 namespace {
@@ -49,7 +51,7 @@ SavedConsole::~SavedConsole() {
 
 COORD SavedConsole::windowSize() const {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (GetConsoleScreenBufferInfo(output_, &info) == FALSE) return COORD{80, 25};
+  if (GetConsoleScreenBufferInfo(output_, &info) == FALSE) return COORD{kScreenColumns, kScreenRows};
   return COORD{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
                static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
 }

@@ -23,7 +23,8 @@ class SavedConsole {
   [[nodiscard]] HANDLE input() const { return input_; }
   // The buffer that was active when the game started.
   [[nodiscard]] HANDLE output() const { return output_; }
-  // Its visible window's size, which the game's own buffer takes at first.
+  // Its visible window's size, which the game's own buffer takes at first; the screen's where
+  // the console does not tell.
   [[nodiscard]] COORD windowSize() const;
 
  private:

@@ -11,6 +11,7 @@
 
 #include "console/changed_spans.hpp"
 #include "console/extended_key.hpp"
+#include "console/printable_text.hpp"
 #include "console/program_end.hpp"
 #include "console/random_source.hpp"
 #include "windows/console_keys.hpp"
@@ -35,8 +36,7 @@ constexpr std::string_view kCtrlCKey = "\x03";
 CHAR_INFO charInfoOf(const Cell& cell) {
   CHAR_INFO out{};
   // Control characters would show as symbols of the console's font; the game writes none.
-  const bool printable = cell.character >= 0x20 && cell.character < 0x7F;
-  out.Char.UnicodeChar = printable ? static_cast<wchar_t>(cell.character) : L'?';
+  out.Char.UnicodeChar = static_cast<wchar_t>(shownCellCharacter(cell.character));
   out.Attributes = static_cast<WORD>(cell.foreground & 0x0F);
   return out;
 }

@@ -10,7 +10,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { after, before, describe, it } = require("node:test");
+const { after, before, describe, it } = require("./timed_cases.js");
 
 const { launchFirefox } = require("../../driver/web/firefox_page.js");
 const { launchWebKit } = require("../../driver/web/webkit_page.js");
@@ -21,7 +21,7 @@ const {
   findPieces,
 } = require("../../driver/web/page_driver.js");
 const { startPageServer } = require("../../driver/web/page_server.js");
-const { findPlayer, samePlace, safeMove, findTitleMismatches } = require("./page_session.js");
+const { findPlayer, samePlace, findSafeMoves, findTitleMismatches } = require("./page_session.js");
 
 const ENGINES = { firefox: launchFirefox, webkit: launchWebKit };
 const engineName = process.env.ZARNOVIK_ENGINE;
@@ -67,19 +67,29 @@ async function waitForPage(page, work, timeoutMs = 10000) {
   throw new Error(`the page did not come to ${work} in ${timeoutMs} ms`);
 }
 
-// From the title to the first board. Now and then, on a loaded machine, the first key sent to a
-// fresh page does not arrive in Firefox or WebKit (2 runs of 8 in one of them, never in
-// Chromium); it is sent again, a spare key on the board being one harmless turn.
+// From the title to the first board, on one key the page takes. Now and then, on a loaded
+// machine, a fresh page in Firefox or WebKit has not yet the browser's focus when the title is
+// drawn, and a key sent then never reaches it (2 runs of 8 in one of them, never in
+// Chromium). So the key is sent once the page holds the focus, and a keydown listener of the
+// test's own, which sees every key before the page's does, tells whether it arrived: it is
+// sent again only if it did not, so that the game never gets a turn the test does not know of.
 async function startGame(page) {
   await waitForScreen(page, showsTitle);
+  await page.evaluate(() => {
+    window.keysArrived = 0;
+    document.addEventListener("keydown", () => ++window.keysArrived, { capture: true });
+  });
+  await waitForPage(page, () => document.hasFocus() && document.activeElement.id === "screen");
   for (let attempt = 1; ; ++attempt) {
     await page.press("x");
     try {
-      return await waitForScreen(page, showsBoard, 2000);
+      await waitForPage(page, () => window.keysArrived > 0, 2000);
+      break;
     } catch (error) {
       if (attempt === 3) throw error;
     }
   }
+  return waitForScreen(page, showsBoard);
 }
 
 describe(`the page in ${engineName}`, () => {
@@ -92,16 +102,26 @@ describe(`the page in ${engineName}`, () => {
   });
 
   it("moves the Q from the keys and from the keypad", async (test) => {
-    const { page } = await openGame(test);
-    let screen = await startGame(page);
-    for (const via of ["key", "keypad"]) {
-      const { key, target } = safeMove(screen);
+    // Both moves planned on the first board, the second clear of the chasers' two turns; a
+    // board crowded round the Q has no such pair, and another game is dealt.
+    let page, moves;
+    for (let deal = 1; !moves; ++deal) {
+      assert.ok(deal <= 10, "ten boards without two moves in a row safe from the chasers");
+      ({ page } = await openGame(test));
+      moves = findSafeMoves(await startGame(page), 2);
+    }
+    for (const [via, { key, target }] of [
+      ["key", moves[0]],
+      ["keypad", moves[1]],
+    ]) {
       if (via === "key") {
         await page.press(key);
       } else {
         await page.click(`#keypad button[data-key='${key}']`);
       }
-      screen = await waitForScreen(page, (shown) => samePlace(findPieces(shown, "Q")[0], target));
+      const screen = await waitForScreen(page, (shown) =>
+        samePlace(findPieces(shown, "Q")[0], target),
+      );
       assert.deepEqual(findPlayer(screen), target, via);
     }
   });

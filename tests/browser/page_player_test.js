@@ -10,7 +10,7 @@ const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const http = require("node:http");
 const os = require("node:os");
-const { describe, it } = require("node:test");
+const { describe, it } = require("./timed_cases.js");
 const path = require("node:path");
 
 const {
@@ -41,6 +41,8 @@ const expectedKeysProgram =
 const { newGamePage, checkOpenedPages, browser } = usePageSession();
 const pageDir = process.env.ZARNOVIK_PAGE_DIR || path.join(__dirname, "../../build-web/web");
 
+// How many keys the console's queue keeps (src/console/key_queue.hpp).
+const KEY_QUEUE_LENGTH = require("../../web/game_facts.json").keyQueueLength;
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, phone: true };
 const END_SENTENCE = "Game over — press a key or tap to play again";
 
@@ -205,7 +207,7 @@ describe("the keys", () => {
     }
   });
 
-  it("keeps at most 15 keys waiting, as the console does", async () => {
+  it("keeps as many keys waiting as the console's queue, and no more", async () => {
     const page = await newGamePage();
     await waitForScreen(page, showsTitle);
     const waiting = await page.evaluate(() => {
@@ -218,7 +220,7 @@ describe("the keys", () => {
       }
       return window.zarnovik.waitingKeys();
     });
-    assert.equal(waiting, 15);
+    assert.equal(waiting, KEY_QUEUE_LENGTH);
   });
 });
 

@@ -4,7 +4,7 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { after, before, it } = require("node:test");
+const { after, before, it } = require("./timed_cases.js");
 const { execFileSync } = require("node:child_process");
 const path = require("node:path");
 
@@ -17,6 +17,7 @@ const {
   findPieces,
 } = require("../../driver/web/page_driver.js");
 const { startPageServer } = require("../../driver/web/page_server.js");
+const { screen: SCREEN, board: BOARD } = require("../../web/game_facts.json");
 
 const pageDir = process.env.ZARNOVIK_PAGE_DIR || path.join(__dirname, "../../build-web/web");
 const expectedTitleProgram =
@@ -97,8 +98,12 @@ const STEPS = {
   7: [-1, -1],
 };
 
+// The board's walls are its first and last rows and columns.
 const isInsideWalls = (cell) =>
-  cell.row >= 1 && cell.row <= 21 && cell.column >= 1 && cell.column <= 78;
+  cell.row >= 1 &&
+  cell.row <= BOARD.rows - 2 &&
+  cell.column >= 1 &&
+  cell.column <= BOARD.columns - 2;
 const stepOf = (from, key) => ({
   row: from.row + STEPS[key][0],
   column: from.column + STEPS[key][1],
@@ -113,15 +118,35 @@ function isClearAround(screen, cell, reach) {
   );
 }
 
+// count one-cell moves in a row from the board screen that no chaser can catch the Q in, an
+// array of { key, target }, or null where the board has none: the cell the nth move reaches
+// is clear within n, as the chasers have had n turns to come. No move goes back to a cell the
+// Q stood on, so that each one shows on the screen. Sideways where it can.
+function findSafeMoves(screen, count) {
+  const visited = [findPlayer(screen)];
+  const extend = (moves) => {
+    if (moves.length === count) return moves;
+    for (const key of "64283197") {
+      const target = stepOf(visited.at(-1), key);
+      if (!isInsideWalls(target) || visited.some((cell) => samePlace(cell, target))) continue;
+      if (!isClearAround(screen, target, moves.length + 1)) continue;
+      visited.push(target);
+      const found = extend([...moves, { key, target }]);
+      if (found) return found;
+      visited.pop();
+    }
+    return null;
+  };
+  return extend([]);
+}
+
 // A one-cell move on the board screen that no chaser can catch the Q in: { key, target }, so
-// that a test of the move never ends its game by chance. Sideways where it can.
+// that a test of the move never ends its game by chance.
 function safeMove(screen) {
-  const player = findPlayer(screen);
-  for (const key of "64283197") {
-    const target = stepOf(player, key);
-    if (isInsideWalls(target) && isClearAround(screen, target, 1)) return { key, target };
-  }
-  throw new Error(`no move on this board is safe from the chasers:\n${screen.text.join("\n")}`);
+  const [move] = findSafeMoves(screen, 1) || [];
+  if (!move)
+    throw new Error(`no move on this board is safe from the chasers:\n${screen.text.join("\n")}`);
+  return move;
 }
 
 // The cells where screen differs from the title the game draws (expected_title.cpp), a line each.
@@ -130,8 +155,8 @@ function findTitleMismatches(screen) {
     execFileSync(process.execPath, [expectedTitleProgram], { encoding: "utf8" }),
   );
   const mismatches = [];
-  for (let row = 0; row < 25; ++row) {
-    for (let column = 0; column < 80; ++column) {
+  for (let row = 0; row < SCREEN.rows; ++row) {
+    for (let column = 0; column < SCREEN.columns; ++column) {
       const shown = [screen.text[row][column], screen.fg[row][column]];
       const wanted = [expected.text[row][column], expected.fg[row][column]];
       if (shown[0] !== wanted[0] || shown[1] !== wanted[1]) {
@@ -153,6 +178,7 @@ module.exports = {
   isInsideWalls,
   stepOf,
   isClearAround,
+  findSafeMoves,
   safeMove,
   findTitleMismatches,
 };

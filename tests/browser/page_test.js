@@ -2,15 +2,15 @@
 // from the keyboard and the on-screen keypad, a key that is not a character, the keys left to
 // the browser, the way out through Esc and a new run after it (the whole page for players is
 // in page_player_test.js, its layout in page_layout_test.js).
-// Run by ctest in the web build (ZARNOVIK_PAGE_DIR, ZARNOVIK_EXPECTED_TITLE, ZARNOVIK_EXPECTED_PALETTE set
-// there).
+// Run by ctest in the web build (ZARNOVIK_PAGE_DIR, ZARNOVIK_EXPECTED_TITLE and
+// ZARNOVIK_EXPECTED_PRINTABLE set there).
 "use strict";
 
 const assert = require("node:assert/strict");
 const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
-const { describe, it } = require("node:test");
 const path = require("node:path");
+const { describe, it } = require("./timed_cases.js");
 
 const {
   readScreen,
@@ -31,15 +31,19 @@ const {
 
 const CHASERS = "MSKH";
 
-const expectedPaletteProgram =
-  process.env.ZARNOVIK_EXPECTED_PALETTE ||
-  path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_palette.js");
-// The console's colours as "#rrggbb", from src/console/palette_rgb.hpp.
-const PALETTE_HEX = JSON.parse(
-  execFileSync(process.execPath, [expectedPaletteProgram], { encoding: "utf8" }),
-);
-const PALETTE = PALETTE_HEX.map((hex) =>
+// The console's colours as "#rrggbb", from src/console/palette_rgb.hpp (the page_facts test
+// holds the file to it).
+const PALETTE = require("../../web/game_facts.json").palette.map((hex) =>
   [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)),
+);
+
+const expectedPrintableProgram =
+  process.env.ZARNOVIK_EXPECTED_PRINTABLE ||
+  path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_printable.js");
+// The bytes a cell shows as themselves, as runs [first, last], and the stand-in for the others,
+// from src/console/printable_text.hpp.
+const PRINTABLE = JSON.parse(
+  execFileSync(process.execPath, [expectedPrintableProgram], { encoding: "utf8" }),
 );
 
 const { newGamePage, checkOpenedPages } = usePageSession();
@@ -59,13 +63,19 @@ describe("the title", () => {
     assert.deepEqual(mismatches, [], `${mismatches.length} cells differ`);
   });
 
-  it("holds the page's palette table to the console's", () => {
+  it("holds the page's printable rule to the console's", () => {
     const source = fs.readFileSync(path.join(__dirname, "../../web/page_drawing.js"), "utf8");
-    const table = source.match(/const PALETTE = \[([^\]]*)\]/);
-    assert.ok(table, "web/page_drawing.js has its PALETTE table");
+    const valueOf = (name) => {
+      const constant = source.match(new RegExp(`const ${name} = (0x[0-9a-f]+);`));
+      assert.ok(constant, `web/page_drawing.js has its ${name}`);
+      return Number(constant[1]);
+    };
     assert.deepEqual(
-      table[1].match(/#[0-9a-fA-F]{6}/g).map((hex) => hex.toLowerCase()),
-      PALETTE_HEX,
+      {
+        shownAsItself: [[valueOf("FIRST_PRINTABLE"), valueOf("LAST_PRINTABLE")]],
+        standIn: valueOf("UNPRINTABLE_STAND_IN"),
+      },
+      PRINTABLE,
     );
   });
 

@@ -11,7 +11,7 @@ const fs = require("node:fs");
 const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
-const { after, before, describe, it } = require("node:test");
+const { after, before, describe, it } = require("./timed_cases.js");
 const zlib = require("node:zlib");
 
 const {

@@ -21,8 +21,15 @@ TEST(FormatIntegerTest, LeadingBlankForNonNegativeMinusOtherwise) {
     std::int32_t value;
     const char* text;
   };
-  const Case cases[] = {{0, " 0"},         {5, " 5"},          {-5, "-5"},
-                        {32767, " 32767"}, {-32768, "-32768"}, {35100, " 35100"}};
+  // The two ends of the range fill the whole buffer of the allocation-free form.
+  const Case cases[] = {{0, " 0"},
+                        {5, " 5"},
+                        {-5, "-5"},
+                        {32767, " 32767"},
+                        {-32768, "-32768"},
+                        {35100, " 35100"},
+                        {INT32_MAX, " 2147483647"},
+                        {INT32_MIN, "-2147483648"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(formatInteger(c.value), c.text);

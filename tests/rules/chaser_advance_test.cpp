@@ -42,13 +42,23 @@ TEST(ChaserAdvanceTest, EachCoordinateMovesOneTowardThePlayer) {
       {"next to the player, diagonal", 39, 11, 40, 10, 40, 10},
       {"next to the player, above", 40, 9, 40, 10, 40, 10},
   };
+  // Chasers are stepped four at a time and the rest one by one: the chaser under test takes each
+  // of the first four slots and the fifth, beside wrecks, which stay.
+  constexpr std::size_t kSlots = 5;
+  const Chaser wreck{3, 3, ChaserStatus::Wreck};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    GameState state = makeBoard(c.playerColumn, c.playerRow);
-    placeChasers(state, {{c.column, c.row}});
-    advanceChasers(state);
-    EXPECT_EQ(state.chaserColumn[1], c.endColumn);
-    EXPECT_EQ(state.chaserRow[1], c.endRow);
+    for (std::size_t slot = 1; slot <= kSlots; ++slot) {
+      SCOPED_TRACE(std::string(c.what) + ", slot " + std::to_string(slot));
+      GameState state = makeBoard(c.playerColumn, c.playerRow);
+      std::vector<Chaser> chasers(kSlots, wreck);
+      chasers[slot - 1] = {c.column, c.row};
+      placeChasers(state, chasers);
+      advanceChasers(state);
+      for (std::size_t other = 1; other <= kSlots; ++other) {
+        EXPECT_EQ(state.chaserColumn[other], other == slot ? c.endColumn : wreck.column);
+        EXPECT_EQ(state.chaserRow[other], other == slot ? c.endRow : wreck.row);
+      }
+    }
   }
 }
 
