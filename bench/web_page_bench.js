@@ -27,6 +27,9 @@ const {
 const { startPageServer } = require("../driver/web/page_server.js");
 const { writeFloorPage } = require("./web_floor_page.js");
 
+// The game's constants: the screen's and the board's sizes, the palette, the pieces' looks.
+const FACTS = require("../web/game_facts.json");
+
 const TITLE_RUNS = 15;
 const MODULE_FRAME_RUNS = 7;
 const HOLD_RUNS = 3;
@@ -57,36 +60,32 @@ function measureSizes(folder) {
   return sizes;
 }
 
-// A frame of walls, the status line and the chasers in the board's letters and colours,
-// every interior cell but a few taken, as the module hands it over.
+// A frame of walls, the status line and the chasers in the board's letters and colours
+// (web/game_facts.json), every interior cell but a few taken, as the module hands it over.
 function crowdedFrame() {
-  const cells = new Uint8Array(2 * 80 * 25);
-  const put = (row, column, character, colour) => {
-    cells[2 * (row * 80 + column)] = character.charCodeAt(0);
-    cells[2 * (row * 80 + column) + 1] = colour;
+  const { screen, board, looks } = FACTS;
+  const cells = new Uint8Array(2 * screen.columns * screen.rows);
+  const put = (row, column, { glyph, colour }) => {
+    cells[2 * (row * screen.columns + column)] = glyph.charCodeAt(0);
+    cells[2 * (row * screen.columns + column) + 1] = colour;
   };
-  for (let row = 0; row < 25; ++row)
-    for (let column = 0; column < 80; ++column) put(row, column, " ", 7);
-  for (let column = 0; column < 80; ++column) {
-    put(0, column, "#", 15);
-    put(22, column, "#", 15);
+  const [bottom, right] = [board.rows - 1, board.columns - 1];
+  for (let row = 0; row < screen.rows; ++row)
+    for (let column = 0; column < screen.columns; ++column)
+      put(row, column, { glyph: " ", colour: 7 });
+  for (let column = 0; column <= right; ++column) {
+    put(0, column, looks.wall);
+    put(bottom, column, looks.wall);
   }
-  const looks = [
-    ["M", 13],
-    ["M", 14],
-    ["S", 3],
-    ["K", 12],
-    ["H", 5],
-  ];
   let placed = 0;
-  for (let row = 1; row < 22; ++row) {
-    put(row, 0, "#", 15);
-    put(row, 79, "#", 15);
-    for (let column = 1; column < 79 && placed < CROWDED_CHASERS; ++column, ++placed)
-      put(row, column, ...looks[placed % 5]);
+  for (let row = 1; row < bottom; ++row) {
+    put(row, 0, looks.wall);
+    put(row, right, looks.wall);
+    for (let column = 1; column < right && placed < CROWDED_CHASERS; ++column, ++placed)
+      put(row, column, looks.chasers[placed % looks.chasers.length]);
   }
-  put(11, 40, "Q", 15);
-  [..." Energy = 0 "].forEach((character, at) => put(22, 2 + at, character, 15));
+  put(11, 40, looks.player);
+  [..." Energy = 0 "].forEach((glyph, at) => put(bottom, 2 + at, { glyph, colour: 15 }));
   return Array.from(cells);
 }
 
@@ -225,7 +224,7 @@ async function startFloorServer(browser, url) {
   const screen = await waitForScreen(page, showsTitle);
   await page.context().close();
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-floor-"));
-  writeFloorPage(folder, screen, require("../web/game_facts.json").palette);
+  writeFloorPage(folder, screen, FACTS.palette);
   const server = await startPageServer(folder);
   return {
     url: server.url,
