@@ -1,8 +1,9 @@
 // The page's figures in headless Chromium (scripts/bench-web runs this): the page's files
 // gzip-compressed, the title drawn after navigation start beside a floor page's (the same title
 // drawn on a canvas without the module), a frame of play in the module beside the same frame
-// native, a crowded frame's drawing, a key to the moved Q on the canvas, frames over 5 s from a
-// wait, the two-second hold at a level's end, and the main thread's busy share on the idle title.
+// native, a crowded frame's drawing, a key to the moved Q on the canvas and to its spoken
+// sentence, frames over 5 s from a wait, the two-second hold at a level's end, and the main
+// thread's busy share on the idle title.
 // Medians of repeated runs, the ratios of figures taken side by side in this run; every figure
 // is printed beside its target.
 // Usage: node bench/web_page_bench.js WEB_BUILD NATIVE_BENCH_BUILD (build-web and build-bench:
@@ -136,6 +137,56 @@ async function measureKeyToCanvas(browser, url) {
     }
     times.push(await page.evaluate(() => window.zarnovik.changedAt() - window.benchKeyAt));
     await new Promise((resolve) => setTimeout(resolve, 40 + Math.random() * 40));
+  }
+  await page.context().close();
+  return times;
+}
+
+// A key to its turn's sentence in the live region, the keys then pausing: the describer says a
+// turn once no key has come for a few frames. A move at a time, 400 ms apart.
+async function measureKeyToSentence(browser, url) {
+  const { page } = await openPage(browser, url);
+  await page.evaluate(() => {
+    window.benchKeyAt = 0;
+    window.benchSaidAt = 0;
+    document.addEventListener("keydown", () => (window.benchKeyAt = performance.now()), {
+      capture: true,
+    });
+    new MutationObserver(() => (window.benchSaidAt = performance.now())).observe(
+      document.getElementById("announcer"),
+      { childList: true, characterData: true, subtree: true },
+    );
+  });
+  const times = [];
+  for (let attempt = 0; times.length < KEY_RUNS && attempt < 4 * KEY_RUNS; ++attempt) {
+    const screen = await waitForScreen(
+      page,
+      (shown) => showsTitle(shown) || (showsBoard(shown) && findPieces(shown, "Q").length === 1),
+    );
+    if (showsTitle(screen)) {
+      await page.keyboard.press("x");
+      await waitForScreen(page, showsBoard);
+      await new Promise((resolve) => setTimeout(resolve, 400));
+      continue;
+    }
+    const [start] = findPieces(screen, "Q");
+    await page.keyboard.press(start.column < 78 ? "6" : "4");
+    try {
+      await page.waitForFunction(() => window.benchSaidAt > window.benchKeyAt, null, {
+        timeout: 1000,
+        polling: 5,
+      });
+    } catch {
+      continue;
+    }
+    const { said, key, callout } = await page.evaluate(() => ({
+      said: window.benchSaidAt,
+      key: window.benchKeyAt,
+      callout: /AIEEEEEE|Yahoo/.test(document.getElementById("announcer").textContent),
+    }));
+    // A level's end is said at once, without the pause a turn waits for.
+    if (!callout) times.push(said - key);
+    await new Promise((resolve) => setTimeout(resolve, 400));
   }
   await page.context().close();
   return times;
@@ -391,6 +442,16 @@ async function main() {
         `${percentile(keyTimes, 0.95).toFixed(1)} ms`,
         "<= 33.3 ms (one frame)",
       );
+    }
+
+    const sentenceTimes = await measureKeyToSentence(browser, server.url);
+    if (sentenceTimes.length) {
+      row(
+        `keydown to its turn's sentence, median of ${sentenceTimes.length}`,
+        `${median(sentenceTimes).toFixed(1)} ms`,
+        "<= 200 ms",
+      );
+      row("  95th percentile", `${percentile(sentenceTimes, 0.95).toFixed(1)} ms`, "<= 200 ms");
     }
 
     const waits = [];
