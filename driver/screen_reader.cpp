@@ -93,29 +93,37 @@ std::vector<Piece> findWrecks(const TerminalSession& session) {
   return findInside(session, [](char32_t c) { return c == U'@'; });
 }
 
-GameState readBoard(const TerminalSession& session) {
+GameState boardOf(Position player, const std::vector<Position>& wrecks, const std::vector<Position>& chasers,
+                  int energy, int safeTeleports) {
   GameState state;
   state.boardHeight = kBoardRows;
   state.boardWidth = kBoardColumns;
   state.playState = PlayState::Playing;
-  if (const std::optional<Position> player = findPlayer(session)) {
-    state.playerRow = static_cast<std::int16_t>(player->row);
-    state.playerColumn = static_cast<std::int16_t>(player->column);
-  }
+  state.playerRow = static_cast<std::int16_t>(player.row);
+  state.playerColumn = static_cast<std::int16_t>(player.column);
   // Slot 0 holds no chaser, as in the game's own tables; the wrecks first, then the letters.
   std::vector<std::pair<Position, ChaserStatus>> slots{{Position{0, 0}, ChaserStatus::Absent}};
-  for (const Piece& wreck : findWrecks(session)) slots.emplace_back(wreck.position, ChaserStatus::Wreck);
-  for (const Piece& chaser : findChasers(session)) slots.emplace_back(chaser.position, ChaserStatus::Active);
+  for (const Position& wreck : wrecks) slots.emplace_back(wreck, ChaserStatus::Wreck);
+  for (const Position& chaser : chasers) slots.emplace_back(chaser, ChaserStatus::Active);
   state.chaserCount = static_cast<std::int16_t>(slots.size() - 1);
   for (const auto& [at, status] : slots) {
     state.chaserRow.push_back(static_cast<std::int16_t>(at.row));
     state.chaserColumn.push_back(static_cast<std::int16_t>(at.column));
     state.chaserStatus.push_back(status);
   }
-  const std::string statusRow = session.rowText(kBoardRows);
-  state.energy = statusNumber(statusRow, "Energy =");
-  state.safeTeleports = static_cast<std::int16_t>(statusNumber(statusRow, "Teleports ="));
+  state.energy = energy;
+  state.safeTeleports = static_cast<std::int16_t>(safeTeleports);
   return state;
+}
+
+GameState readBoard(const TerminalSession& session) {
+  std::vector<Position> wrecks;
+  for (const Piece& wreck : findWrecks(session)) wrecks.push_back(wreck.position);
+  std::vector<Position> chasers;
+  for (const Piece& chaser : findChasers(session)) chasers.push_back(chaser.position);
+  const std::string statusRow = session.rowText(kBoardRows);
+  return boardOf(findPlayer(session).value_or(Position{0, 0}), wrecks, chasers,
+                 statusNumber(statusRow, "Energy ="), statusNumber(statusRow, "Teleports ="));
 }
 
 }  // namespace zarnovik::driver

@@ -48,5 +48,9 @@ std::vector<Piece> findWrecks(const TerminalSession& session);
 // every "@" as a wreck, energy and safe teleports from the status line. A chaser hidden under
 // the player, or wrecks piled on one cell, show as one piece and are read as one.
 GameState readBoard(const TerminalSession& session);
+// The same from the pieces' places however they were learnt (screen rows and columns from 1,
+// the walls' included), for the bot that plays by ear.
+GameState boardOf(Position player, const std::vector<Position>& wrecks, const std::vector<Position>& chasers,
+                  int energy, int safeTeleports);
 
 }  // namespace zarnovik::driver

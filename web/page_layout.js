@@ -1,9 +1,10 @@
 // The page's layout: the screen as large as the window allows in whole device pixels per cell,
 // placed on whole device pixels, so that every canvas pixel is shown as one device pixel at
-// any devicePixelRatio and zoom. Where the window is wider than tall the keypad stands beside
-// the screen, otherwise below it; a window too small for both scrolls. It tells the drawing
-// the cell size it chose. page.js creates it and fits the page at load, on every resize and
-// on a new pixel ratio.
+// any devicePixelRatio and zoom, a margin from every edge of the window. Where the window is
+// wider than tall the keypad stands beside the screen, otherwise below it; in a window too
+// small for either at a readable cell the screen takes the window's width, the keypad goes
+// below it and the page scrolls to it. It tells the drawing the cell size it chose. page.js
+// creates it and fits the page at load, on every resize and on a new pixel ratio.
 "use strict";
 /* exported createLayout */
 
@@ -31,6 +32,9 @@ function createLayout(drawing) {
   const SMALLEST_KEY = 32;
   const TOUCH_KEY = 48;
   const LARGEST_KEY = 64;
+  // The least cell width, in CSS pixels, whose glyphs can be read; below it the screen takes
+  // the window's whole width instead.
+  const READABLE_CELL = 4;
 
   const clamp = (value, low, high) => Math.min(high, Math.max(low, value));
 
@@ -47,17 +51,32 @@ function createLayout(drawing) {
     return 1;
   }
 
+  // The margin before the page's first pixel, on the placement step: rounded up to it, so that
+  // a step longer than the margin never takes the margin away.
+  const leadingMargin = (ratio) => {
+    const step = placementStep(ratio);
+    return Math.ceil(MARGIN / step) * step;
+  };
+
   // Where the keypad goes in a window of viewWidth x viewHeight CSS pixels, how large its
   // keys are, and the screen's cell width in device pixels that leaves: the keypad beside the
   // screen in a window wider than tall, else below it, all within the window; or, boardFirst,
   // the screen as large as the window, the keypad beside it if there is room left, and the
-  // rest below it.
-  function planPage(viewWidth, viewHeight, ratio, { noteHeight = 0, boardFirst = false } = {}) {
+  // rest below it; or, edgeToEdge, the screen across the window's whole width (and no higher
+  // than it while its cells stay readable), the keypad below.
+  function planPage(
+    viewWidth,
+    viewHeight,
+    ratio,
+    { noteHeight = 0, boardFirst = false, edgeToEdge = false } = {},
+  ) {
+    // The leading margin and the trailing one.
+    const margins = leadingMargin(ratio) + MARGIN;
     const keypadFor = (beside) => {
       const keyHeight = beside
         ? clamp(
             Math.floor(
-              (viewHeight - 2 * MARGIN - (KEY_ROWS - 1) * KEY_GAP - HELP_SUMMARY_HEIGHT) / KEY_ROWS,
+              (viewHeight - margins - (KEY_ROWS - 1) * KEY_GAP - HELP_SUMMARY_HEIGHT) / KEY_ROWS,
             ),
             SMALLEST_KEY,
             LARGEST_KEY,
@@ -65,7 +84,7 @@ function createLayout(drawing) {
         : TOUCH_KEY + 8;
       const controlsWidth = beside
         ? 3 * Math.max(keyHeight, TOUCH_KEY + 8) + 2 * KEY_GAP
-        : Math.min(viewWidth - 2 * MARGIN, 3 * 120 + 2 * KEY_GAP);
+        : Math.min(viewWidth - margins, 3 * 120 + 2 * KEY_GAP);
       const controlsHeight =
         KEY_ROWS * keyHeight + (KEY_ROWS - 1) * KEY_GAP + HELP_SUMMARY_HEIGHT + noteHeight;
       return { besideScreen: beside, keyHeight, controlsWidth, controlsHeight };
@@ -78,22 +97,36 @@ function createLayout(drawing) {
           Math.floor((spaceHeight * ratio) / (ROWS * CELL_HEIGHT_PER_WIDTH)),
         ),
       );
+    if (edgeToEdge) {
+      // As wide as the window, and no higher than it unless that would make it unreadable.
+      const width = Math.max(
+        2,
+        Math.min(
+          Math.floor((viewWidth * ratio) / COLUMNS),
+          Math.max(
+            Math.ceil(READABLE_CELL * ratio),
+            widthIn(Infinity, viewHeight - margins - NOTICE_HEIGHT),
+          ),
+        ),
+      );
+      return { ...keypadFor(false), width, edgeToEdge };
+    }
     if (boardFirst) {
-      const width = widthIn(viewWidth - 2 * MARGIN, viewHeight - 2 * MARGIN);
+      const width = widthIn(viewWidth - margins, viewHeight - margins);
       const beside = keypadFor(true);
       const hasRoomBeside =
-        viewWidth - 2 * MARGIN - GAP - beside.controlsWidth >= (width * COLUMNS) / ratio;
+        viewWidth - margins - GAP - beside.controlsWidth >= (width * COLUMNS) / ratio;
       return { ...(hasRoomBeside ? beside : keypadFor(false)), width };
     }
     const keypad = keypadFor(viewWidth > viewHeight);
     const width = keypad.besideScreen
       ? widthIn(
-          viewWidth - 2 * MARGIN - GAP - keypad.controlsWidth,
-          viewHeight - 2 * MARGIN - NOTICE_HEIGHT,
+          viewWidth - margins - GAP - keypad.controlsWidth,
+          viewHeight - margins - NOTICE_HEIGHT,
         )
       : widthIn(
-          viewWidth - 2 * MARGIN,
-          viewHeight - 2 * MARGIN - NOTICE_HEIGHT - GAP - keypad.controlsHeight,
+          viewWidth - margins,
+          viewHeight - margins - NOTICE_HEIGHT - GAP - keypad.controlsHeight,
         );
     return { ...keypad, width };
   }
@@ -127,11 +160,20 @@ function createLayout(drawing) {
     fittedRatio = window.devicePixelRatio;
     const ratio = fittedRatio || 1;
     const step = placementStep(ratio);
-    const snap = (cssPixels) => Math.round(cssPixels / step) * step;
+    // Where a box of size CSS pixels starts in room CSS pixels: centred, on the step, at least
+    // leading from the start and MARGIN from the end, or leading where there is no room for
+    // both (the page then scrolls).
+    const placeCentred = (room, size, leading) => {
+      const latest = Math.floor((room - size - (leading > 0 ? MARGIN : 0)) / step) * step;
+      return Math.max(leading, Math.min(latest, Math.round((room - size) / 2 / step) * step));
+    };
+    const leading = leadingMargin(ratio);
     // Zoomed in without a touch screen, the keypad and the notice would grow into the room
     // the screen had at 100 %: they go below the screen instead, which then has the window to
     // itself (as a screen of that many pixels at 100 % would give it), and the page scrolls to
     // them. With a touch screen the keypad is the game's keyboard and stays in sight.
+    // A window too small for the keypad beside or below a screen of readable cells, without
+    // a touch screen, gives the screen its whole width and scrolls to the keypad below.
     let plan = planPage(viewWidth, viewHeight, ratio);
     if (
       !hasTouchScreen &&
@@ -140,6 +182,8 @@ function createLayout(drawing) {
     ) {
       plan = planPage(viewWidth, viewHeight, ratio, { boardFirst: true });
     }
+    if (!hasTouchScreen && plan.width < READABLE_CELL * ratio)
+      plan = planPage(viewWidth, viewHeight, ratio, { edgeToEdge: true });
     controls.style.setProperty("--key", `${plan.keyHeight}px`);
     controls.style.width = `${plan.controlsWidth}px`;
     // The note to turn the phone, shown only upright on a touch screen (index.html), in the
@@ -148,7 +192,7 @@ function createLayout(drawing) {
       plan = planPage(viewWidth, viewHeight, ratio, {
         noteHeight: turnNote.offsetHeight + KEY_GAP,
       });
-    const { besideScreen, controlsWidth, controlsHeight, width } = plan;
+    const { besideScreen, controlsWidth, controlsHeight, width, edgeToEdge = false } = plan;
     // The screen's size in CSS pixels, for placing what is around it: rounded up to the
     // layout's 1/64 px, so that nothing is placed over its last device pixel.
     const screenWidth = Math.ceil(((width * COLUMNS) / ratio) * 64) / 64;
@@ -160,9 +204,11 @@ function createLayout(drawing) {
     const blockHeight = besideScreen
       ? Math.max(screenHeight + NOTICE_HEIGHT, controlsHeight)
       : screenHeight + NOTICE_HEIGHT + GAP + controlsHeight;
-    const left = snap(Math.max(MARGIN, (viewWidth - blockWidth) / 2));
-    const top = snap(Math.max(MARGIN, (viewHeight - blockHeight) / 2));
-    const screenLeft = besideScreen ? left : snap(Math.max(MARGIN, (viewWidth - screenWidth) / 2));
+    const left = placeCentred(viewWidth, blockWidth, leading);
+    const top = placeCentred(viewHeight, blockHeight, leading);
+    const screenLeft = besideScreen
+      ? left
+      : placeCentred(viewWidth, screenWidth, edgeToEdge ? 0 : leading);
     placeCanvas(screenLeft, top, width, ratio);
     place(notice, screenLeft, top + screenHeight, screenWidth, NOTICE_HEIGHT);
     if (besideScreen) {
@@ -170,7 +216,7 @@ function createLayout(drawing) {
     } else {
       placeAt(
         controls,
-        snap(Math.max(MARGIN, (viewWidth - controlsWidth) / 2)),
+        placeCentred(viewWidth, controlsWidth, leading),
         top + screenHeight + NOTICE_HEIGHT + GAP,
       );
     }

@@ -28,12 +28,16 @@ ensure_packages() {
 # What building the game needs.
 BUILD_PACKAGES=(cmake g++ make libncurses-dev ncurses-base)
 # What the tests need on top: the end-to-end tests read the game through a real terminal emulator;
-# the package test makes the .deb, works out its dependencies, formats its manual page and
-# checks the package against Debian's rules.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-dev man-db groff-base lintian)
-# What scripts/bench needs on top of the build: Google Benchmark for the frame costs, and a
-# terminal emulator library for reading the game's screen in a pseudo-terminal.
-BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf)
+# the package test makes the .deb (its icons drawn with node), works out its dependencies,
+# formats its manual page, validates its menu entry and AppStream metainfo and checks the
+# package against Debian's rules.
+# The speech tests start a speech-dispatcher of their own, which loads the game's libspeechd.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-dev man-db groff-base lintian
+  nodejs desktop-file-utils appstream speech-dispatcher)
+# What scripts/bench needs on top of the build: Google Benchmark for the frame costs, a
+# terminal emulator library for reading the game's screen in a pseudo-terminal, and
+# speech-dispatcher for the time to a spoken sentence.
+BENCH_PACKAGES=(libbenchmark-dev libvterm-dev pkgconf speech-dispatcher)
 # What scripts/lint needs on top of the build: Debian's clang-format and clang-tidy 14, whose
 # checks .clang-format and .clang-tidy are written for.
 LINT_PACKAGES=(clang-format-14 clang-tidy-14)

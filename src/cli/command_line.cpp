@@ -1,9 +1,10 @@
-// --help (or -h) and --version, written to stdout so that they can be piped, and for anything
-// else a line naming what was not understood, then the usage line. The version comes from the
+// --help (or -h) and --version, written to stdout so that they can be piped, --speech, and for
+// anything else a line naming what was not understood, then the usage line. The version comes from the
 // CMake project through ZARNOVIK_VERSION.
 #include "cli/command_line.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,9 +19,9 @@ namespace zarnovik {
 
 namespace {
 
-constexpr std::string_view kUsageLine = "Usage: zarnovik [--help | --version]\n";
+constexpr std::string_view kUsageLine = "Usage: zarnovik [--speech | --help | --version]\n";
 
-constexpr std::string_view kHelpText = R"(Usage: zarnovik [--help | --version]
+constexpr std::string_view kHelpText = R"(Usage: zarnovik [--speech | --help | --version]
 
 Zarnovik is a single-player arcade game for the text console. You are the Q
 on a walled board; the chasers M, S, K and H step toward you every turn, and
@@ -46,7 +47,14 @@ Rules:
 
 Needs a screen of at least 80 x 24 cells; colours are used when it has them.
 
+Spoken play (--speech, or ZARNOVIK_SPEECH=1 in the environment): every screen
+is said through speech-dispatcher (Debian package speech-dispatcher), or SAPI
+on Windows, in the voice, rate and language set there. A turn is said once the
+keys pause, and the next key cuts it short. F2 says the whole board, and F2
+again goes on from there; no turn passes.
+
 Options:
+  --speech    play with speech
   -h, --help  print this help and exit
   --version   print the name and version and exit
 )";
@@ -64,7 +72,13 @@ int writeAnswer(std::string_view text) {
 }
 
 bool isKnownOption(std::string_view argument) {
-  return argument == "--help" || argument == "-h" || argument == "--version";
+  return argument == "--help" || argument == "-h" || argument == "--version" || argument == "--speech";
+}
+
+// Only "1" turns it on, so that ZARNOVIK_SPEECH=0 or an empty value leaves the game silent.
+bool isSpeechInEnvironment() {
+  const char* value = std::getenv("ZARNOVIK_SPEECH");
+  return value != nullptr && std::string_view(value) == "1";
 }
 
 // Names the first argument that is not understood, quoted so that control characters in it
@@ -81,18 +95,19 @@ std::string findArgumentProblem(std::span<char*> arguments) {
 
 }  // namespace
 
-std::optional<int> handleCommandLine(int argc, char** argv) {
-  if (argc <= 1) return std::nullopt;
+LaunchRequest handleCommandLine(int argc, char** argv) {
+  if (argc <= 1) return {.exitStatus = std::nullopt, .speech = isSpeechInEnvironment()};
   const std::span<char*> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
   if (arguments.size() == 1) {
     const std::string_view argument = arguments[0];
-    if (argument == "--help" || argument == "-h") return writeAnswer(kHelpText);
-    if (argument == "--version") return writeAnswer(kVersionText);
+    if (argument == "--help" || argument == "-h") return {.exitStatus = writeAnswer(kHelpText)};
+    if (argument == "--version") return {.exitStatus = writeAnswer(kVersionText)};
+    if (argument == "--speech") return {.exitStatus = std::nullopt, .speech = true};
   }
   const std::string problem = findArgumentProblem(arguments);
   std::fprintf(stderr, "zarnovik: %s\n", problem.c_str());
   std::fwrite(kUsageLine.data(), 1, kUsageLine.size(), stderr);
-  return 2;
+  return {.exitStatus = 2};
 }
 
 }  // namespace zarnovik

@@ -1,15 +1,23 @@
-// The program's arguments. The game itself takes none; --help (-h) and --version answer and exit,
-// and neither needs a terminal. main calls handleCommandLine before the terminal is touched.
+// The program's arguments. The game itself takes only --speech; --help (-h) and --version
+// answer and exit, and neither needs a terminal. main calls handleCommandLine before the
+// terminal is touched.
 #pragma once
 
 #include <optional>
 
 namespace zarnovik {
 
-// Handles the arguments; returns the exit status when the program should end without playing:
-// 0 after --help, -h or --version, 1 when that text could not be written, 2 for any other
-// argument (a line naming it, then the usage line, on stderr). Returns nullopt for no
-// argument, and the game starts.
-std::optional<int> handleCommandLine(int argc, char** argv);
+struct LaunchRequest {
+  // Set when the program should end without playing, with this status.
+  std::optional<int> exitStatus;
+  // The game is spoken through the system's speech service: --speech, or ZARNOVIK_SPEECH=1
+  // in the environment, which a player sets once in their profile.
+  bool speech = false;
+};
+
+// Handles the arguments and the environment. The exit status is 0 after --help, -h or
+// --version, 1 when that text could not be written, 2 for any other argument (a line naming
+// it, then the usage line, on stderr); none for no argument or --speech, and the game starts.
+LaunchRequest handleCommandLine(int argc, char** argv);
 
 }  // namespace zarnovik

@@ -1,7 +1,8 @@
 // The page's layout in Chromium at the windows players have: phones both ways, a laptop's
-// real viewport, a desktop and a tiny window. The screen whole on the page and as large as
-// the window allows, the keypad beside or below it with keys a finger can hit, no layout
-// shift at load, and at fractional pixel ratios every canvas pixel shown as itself.
+// real viewport, a desktop, a small window and a tiny one. The screen whole on the page and as
+// large as the window allows, a margin from every edge, the keypad beside or below it with keys
+// a finger can hit, no layout shift at load, and at fractional pixel ratios every canvas pixel
+// shown as itself.
 // Run by ctest in the web build (ZARNOVIK_PAGE_DIR set there).
 "use strict";
 
@@ -63,15 +64,43 @@ const WINDOWS = [
     roomForKeys: true,
     helpOpen: true,
   },
+  // Too small for the keypad beside or below a screen of readable cells: the screen takes the
+  // window's width, at cell CSS pixels a cell, and the keypad goes below it.
+  {
+    name: "a small window",
+    viewport: { width: 320, height: 480 },
+    deviceScaleFactor: 1,
+    beside: false,
+    roomForKeys: false,
+    helpOpen: false,
+    cell: 4,
+  },
   {
     name: "a tiny window",
     viewport: { width: 320, height: 256 },
     deviceScaleFactor: 1,
-    beside: true,
+    beside: false,
     roomForKeys: false,
     helpOpen: false,
+    cell: 4,
   },
 ];
+
+// How far a box stands from each edge of a window of view CSS pixels.
+const marginsOf = (box, view) => ({
+  left: box.left,
+  top: box.top,
+  right: view.width - box.right,
+  bottom: view.height - box.bottom,
+});
+
+function assertMargins(box, view, what) {
+  const margins = marginsOf(box, view);
+  assert.ok(
+    Object.values(margins).every((margin) => margin >= MARGIN - 0.01),
+    `${what} keeps ${MARGIN} px from every edge: ${JSON.stringify(margins)}`,
+  );
+}
 
 // Boxes in document coordinates, so that a page that scrolls is measured whole.
 const measureLayout = (page) =>
@@ -123,6 +152,7 @@ describe("the layout", () => {
     beside,
     roomForKeys,
     helpOpen,
+    cell,
   } of WINDOWS) {
     it(`fits ${name} (${viewport.width} x ${viewport.height})`, async () => {
       const page = await newGamePage({ viewport, deviceScaleFactor, phone });
@@ -162,7 +192,19 @@ describe("the layout", () => {
         assert.ok(Math.abs(left - right) <= 2, `centred across: ${left} and ${right}: ${context}`);
       }
 
+      if (cell) {
+        assert.equal(screen.width, cell * 80, `the screen at ${cell} px a cell: ${context}`);
+        // Scrolled only as far as the keypad needs, and never across.
+        assert.ok(
+          layout.pageWidth <= viewport.width &&
+            layout.pageHeight <= Math.max(viewport.height, controls.bottom + MARGIN) + 0.5,
+          `scrolls no further than it must: ${context}`,
+        );
+      }
       if (roomForKeys) {
+        const view = { width: layout.viewWidth, height: viewport.height };
+        for (const [what, box] of Object.entries({ screen, notice, controls }))
+          assertMargins(box, view, what);
         assert.ok(
           layout.pageWidth <= viewport.width && layout.pageHeight <= viewport.height,
           `all in the window, no scrolling: ${context}`,
@@ -194,10 +236,15 @@ describe("zoom", () => {
       deviceScaleFactor: zoom,
     });
     await waitForScreen(page, showsTitle);
-    const { width, height } = await page.evaluate(() =>
-      document.getElementById("screen").getBoundingClientRect(),
-    );
-    return { page, pixels: { width: Math.round(width * zoom), height: Math.round(height * zoom) } };
+    const { box, view } = await page.evaluate(() => ({
+      box: document.getElementById("screen").getBoundingClientRect().toJSON(),
+      view: { width: document.documentElement.clientWidth, height: innerHeight },
+    }));
+    assertMargins(box, view, `the screen at ${Math.round(zoom * 100)} %`);
+    return {
+      page,
+      pixels: { width: Math.round(box.width * zoom), height: Math.round(box.height * zoom) },
+    };
   };
 
   it("enlarges: at 200 % and 300 % the screen is as large in device pixels as at 100 %, and the keypad still works", async () => {
@@ -223,12 +270,14 @@ describe("the pixels", () => {
     { deviceScaleFactor: 1.25, viewport: { width: 1093, height: 542 } },
     { deviceScaleFactor: 1.5, viewport: { width: 911, height: 433 } },
     { deviceScaleFactor: 1.75, viewport: { width: 1000, height: 600 } },
-    // 175 % scaling at 90 % zoom, as a browser reports it (a float's 1.575).
+    // 175 % scaling at 90 % zoom, as a browser reports it (a float's 1.575), and as Firefox
+    // does: their placement steps, 40 and 19 px, are longer than the margin.
     { deviceScaleFactor: Math.fround(1.575), viewport: { width: 1000, height: 600 } },
+    { deviceScaleFactor: Math.fround(1.5789), viewport: { width: 1000, height: 600 } },
     { deviceScaleFactor: 2, viewport: { width: 1000, height: 600 } },
     { deviceScaleFactor: 3, viewport: { width: 390, height: 844 } },
   ]) {
-    it(`shows every canvas pixel as one device pixel at pixel ratio ${deviceScaleFactor}`, async () => {
+    it(`shows every canvas pixel as one device pixel, a margin from the edges, at pixel ratio ${deviceScaleFactor}`, async () => {
       const page = await newGamePage({ viewport, deviceScaleFactor });
       await waitForScreen(page, showsTitle);
       // Without the focus ring, which is not the canvas's and would lie next to it anyway.
@@ -265,9 +314,12 @@ describe("the pixels", () => {
           top,
           width: box.width * devicePixelRatio,
           pixelWidth: canvas.width,
+          box: box.toJSON(),
+          view: { width: document.documentElement.clientWidth, height: innerHeight },
         };
       }, shot);
       const context = JSON.stringify(result);
+      assertMargins(result.box, result.view, "the screen");
       assert.ok(
         Math.abs(result.left - Math.round(result.left)) < 0.03,
         `on a whole device pixel across: ${context}`,

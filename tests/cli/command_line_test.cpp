@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/speech_service.hpp"
+
 extern char** environ;
 
 namespace zarnovik {
@@ -55,7 +57,8 @@ class CommandLineTest : public ::testing::Test {
     rmdir(folder_.c_str());
   }
 
-  RunResult run(const std::vector<std::string>& arguments, std::string outPath = {}) {
+  RunResult run(const std::vector<std::string>& arguments, std::string outPath = {},
+                const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     if (outPath.empty()) outPath = folder_ + "/out";
     const std::string errPath = folder_ + "/err";
 
@@ -65,10 +68,15 @@ class CommandLineTest : public ::testing::Test {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    std::vector<std::string> added;
+    for (const auto& [name, value] : environment) added.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-      if (std::strncmp(*entry, "TERM=", 5) != 0) envp.push_back(*entry);
+      if (std::strncmp(*entry, "TERM=", 5) != 0 && std::strncmp(*entry, "ZARNOVIK_SPEECH=", 16) != 0) {
+        envp.push_back(*entry);
+      }
     }
+    for (std::string& entry : added) envp.push_back(entry.data());
     envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -113,7 +121,7 @@ TEST_F(CommandLineTest, HelpGivesUsageControlsAndRulesWithinEightyColumns) {
     EXPECT_EQ(result.err, "");
     const std::vector<std::string> lines = splitLines(result.out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "Usage: zarnovik [--help | --version]");
+    EXPECT_EQ(lines.front(), "Usage: zarnovik [--speech | --help | --version]");
     EXPECT_EQ(result.out.back(), '\n');
     for (const std::string& line : lines) EXPECT_LE(line.size(), 80U) << line;
 
@@ -130,6 +138,10 @@ TEST_F(CommandLineTest, HelpGivesUsageControlsAndRulesWithinEightyColumns) {
                                     "up to 10",
                                     "ten more chasers",
                                     "80 x 24",
+                                    "--speech",
+                                    "ZARNOVIK_SPEECH=1",
+                                    "speech-dispatcher",
+                                    "F2",
                                     "-h, --help"};
     for (const char* mention : mentions) {
       EXPECT_NE(result.out.find(mention), std::string::npos) << "help does not mention \"" << mention << '"';
@@ -156,6 +168,10 @@ TEST_F(CommandLineTest, AnyOtherArgumentIsNamedBeforeTheUsageLineWithStatusTwo) 
       {{"--help", "extra"}, "unexpected argument 'extra'"},
       {{"--version", "--help"}, "one option at a time"},
       {{"-h", "-h"}, "one option at a time"},
+      {{"--speech", "--help"}, "one option at a time"},
+      {{"--speech", "--speech"}, "one option at a time"},
+      {{"--speech", "now"}, "unexpected argument 'now'"},
+      {{"--speech=1"}, "unknown option '--speech=1'"},
       {{"--\x1b]0;owned\x07"}, "unknown option '--?]0;owned?'"},
       {{"two\nlines\r"}, "unexpected argument 'two?lines?'"},
       {{"--\x7f\t"}, "unknown option '--\?\?'"},
@@ -174,7 +190,8 @@ TEST_F(CommandLineTest, AnyOtherArgumentIsNamedBeforeTheUsageLineWithStatusTwo) 
     const RunResult result = run(test.arguments);
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "zarnovik: " + test.problem + "\nUsage: zarnovik [--help | --version]\n");
+    EXPECT_EQ(result.err,
+              "zarnovik: " + test.problem + "\nUsage: zarnovik [--speech | --help | --version]\n");
   }
 }
 
@@ -195,6 +212,41 @@ TEST_F(CommandLineTest, NoArgumentStartsTheGame) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err.rfind("zarnovik: ", 0), 0U) << result.err;
   EXPECT_EQ(result.err.find("usage"), std::string::npos) << result.err;
+}
+
+// Speech is opened before the terminal is looked at: where it cannot be had, its line comes
+// first, though there is no terminal either. Only ZARNOVIK_SPEECH=1 asks for it.
+TEST_F(CommandLineTest, SpeechAskedForWithoutSpeechDispatcherIsOneLineAndStatusOne) {
+  const driver::UnreachableSpeech nowhere;
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* variable;  // ZARNOVIK_SPEECH, or nothing
+    bool asksForSpeech;
+  };
+  const Case cases[] = {
+      {{"--speech"}, nullptr, true},
+      {{}, "1", true},
+      {{"--speech"}, "0", true},
+      {{}, "0", false},
+      {{}, "", false},
+      {{}, "yes", false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.arguments.empty() ? "no argument" : "--speech") + ", ZARNOVIK_SPEECH " +
+                 (test.variable != nullptr ? test.variable : "unset"));
+    std::vector<std::pair<std::string, std::string>> environment = nowhere.clientEnvironment();
+    if (test.variable != nullptr) environment.emplace_back("ZARNOVIK_SPEECH", test.variable);
+    const RunResult result = run(test.arguments, {}, environment);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, "");
+    const std::vector<std::string> lines = splitLines(result.err);
+    ASSERT_EQ(lines.size(), 1U) << result.err;
+    const bool saysSpeech = lines[0].starts_with("zarnovik: speech-dispatcher cannot be reached (");
+    EXPECT_EQ(saysSpeech, test.asksForSpeech) << lines[0];
+    if (test.asksForSpeech) {
+      EXPECT_TRUE(lines[0].ends_with("install the Debian package speech-dispatcher")) << lines[0];
+    }
+  }
 }
 
 }  // namespace

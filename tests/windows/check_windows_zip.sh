@@ -35,7 +35,7 @@ exe=$work/unpacked/$name/zarnovik.exe
 cmp -s "$built_exe" "$exe" || fail "the zip's exe is not the build's exe, byte for byte"
 # KnownDLLs only, which Windows loads from its own folder whatever lies beside the exe: any
 # other DLL, even one of Windows' own, is looked for in the exe's folder first.
-known_dlls='^(kernel32|msvcrt)\.dll$'
+known_dlls='^(kernel32|msvcrt|ole32)\.dll$'
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p')
 [ -n "$imports" ] || fail "objdump found no imports in the exe"
 for dll in $imports; do

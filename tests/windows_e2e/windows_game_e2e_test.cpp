@@ -1,6 +1,7 @@
 // zarnovik.exe under wine in a pseudo-terminal, read through the driver: the title exact in
 // characters, keys that move the Q, Esc's prompt and the key that ends the game, Ctrl+C, the
-// 80 x 24 window, the size notice, and the command line answered as the terminal build does.
+// 80 x 24 window, the size notice, the command line answered as the terminal build does, and
+// speech asked for where wine cannot give it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,6 +201,31 @@ TEST(WindowsGameE2eTest, AnswersTheCommandLineAsTheTerminalBuildDoes) {
     EXPECT_EQ(answer.out, expected.out);
     EXPECT_EQ(answer.err, expected.err);
     EXPECT_EQ(answer.status, expected.status);
+  }
+}
+
+// wine makes SAPI's voice but does not implement its Speak: the game says so and why, in one
+// line, before it takes the console.
+TEST(WindowsGameE2eTest, SpeechUnderWineIsOneLineAndTheConsoleIsGivenBack) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> environment;
+  };
+  const Case cases[] = {{"--speech", {"--speech"}, {}},
+                        {"ZARNOVIK_SPEECH=1", {}, {{"ZARNOVIK_SPEECH", "1"}}}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    TerminalSetup setup = windowsGameSetup(test.arguments);
+    setup.environment.insert(setup.environment.end(), test.environment.begin(), test.environment.end());
+    setup.errors = driver::Stream::Pipe;
+    TerminalSession session(setup);
+    expectExit(session, 1);
+    EXPECT_EQ(
+        session.errorPipeText(),
+        "zarnovik: speech is not available here: SAPI's voice does not speak (ISpVoice::Speak: 0x80004001, "
+        "not implemented, as under wine)\n");
+    expectConsoleGivenBack(session);
   }
 }
 

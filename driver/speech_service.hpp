@@ -1,0 +1,68 @@
+// A speech-dispatcher of the tests' own: started with a private configuration, socket and logs
+// in a folder of its own, whose only output module (sd_generic) writes each text it is given
+// to a file instead of a sound device. What a player would hear is read back from that file.
+// No desktop session, no audio device, nothing of the user's settings. Stopped, and its
+// folder removed, when it goes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zarnovik::driver {
+
+// One text the module was given: begun, and ended unless it was cut short.
+struct HeardText {
+  std::string text;
+  bool ended = false;
+};
+
+class SpeechService {
+ public:
+  // speakingTime: how long each text takes to "say", so that the next one can cut it short.
+  explicit SpeechService(std::chrono::milliseconds speakingTime = std::chrono::milliseconds(0));
+  ~SpeechService();
+  SpeechService(const SpeechService&) = delete;
+  SpeechService& operator=(const SpeechService&) = delete;
+  SpeechService(SpeechService&&) = delete;
+  SpeechService& operator=(SpeechService&&) = delete;
+
+  // What SPEECHD_ADDRESS must say for libspeechd to reach this service.
+  [[nodiscard]] std::string address() const { return "unix_socket:" + folder_ + "/socket"; }
+  // The variables a program is started with to speak here and nowhere else.
+  [[nodiscard]] std::vector<std::pair<std::string, std::string>> clientEnvironment() const;
+  // Every text given to the module so far, in order.
+  [[nodiscard]] std::vector<HeardText> heard() const;
+  // The module's file as it stands.
+  [[nodiscard]] std::string log() const;
+
+ private:
+  void writeConfiguration(std::chrono::milliseconds speakingTime) const;
+  void start();
+  [[nodiscard]] bool accepts() const;
+
+  std::string folder_;
+  pid_t serverId_ = -1;
+};
+
+// A setting in which speech-dispatcher can be neither reached nor started: a socket where none
+// listens, and a configuration that forbids starting one. Its folder goes with it.
+class UnreachableSpeech {
+ public:
+  UnreachableSpeech();
+  ~UnreachableSpeech();
+  UnreachableSpeech(const UnreachableSpeech&) = delete;
+  UnreachableSpeech& operator=(const UnreachableSpeech&) = delete;
+  UnreachableSpeech(UnreachableSpeech&&) = delete;
+  UnreachableSpeech& operator=(UnreachableSpeech&&) = delete;
+
+  [[nodiscard]] std::vector<std::pair<std::string, std::string>> clientEnvironment() const;
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace zarnovik::driver
