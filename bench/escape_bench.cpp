@@ -56,27 +56,30 @@ double timeEsc(const Scenario& scenario) {
 }  // namespace zarnovik::bench
 
 int main(int argc, char** argv) {
-  using namespace zarnovik::bench;
-  const std::string game = argc > 2 ? argv[1] : zarnovik::driver::gameBinaryPath();
-  const std::string crowded = argc > 2 ? argv[2] : ZARNOVIK_CROWDED_GAME;
-  const std::vector<Scenario> scenarios = {
-      {"256 kbit/s, level 163, 8 safe teleports typed ahead", crowded, 32000.0, std::string(8, '+'), nullptr},
-      {"9600 baud, level 1, 3 turns typed ahead", game, 960.0, "555", "g"},
-  };
-  printSection("2b. Esc behind a slow link (pty read at the link's rate; keys and Esc in one write)");
-  for (const Scenario& scenario : scenarios) {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-      const double milliseconds = timeEsc(scenario);
-      if (milliseconds >= 0.0) times.push_back(milliseconds);
+  return zarnovik::bench::runMeasured("escape_bench", [&] {
+    using namespace zarnovik::bench;
+    const std::string game = argc > 2 ? argv[1] : zarnovik::driver::gameBinaryPath();
+    const std::string crowded = argc > 2 ? argv[2] : ZARNOVIK_CROWDED_GAME;
+    const std::vector<Scenario> scenarios = {
+        {"256 kbit/s, level 163, 8 safe teleports typed ahead", crowded, 32000.0, std::string(8, '+'),
+         nullptr},
+        {"9600 baud, level 1, 3 turns typed ahead", game, 960.0, "555", "g"},
+    };
+    printSection("2b. Esc behind a slow link (pty read at the link's rate; keys and Esc in one write)");
+    for (const Scenario& scenario : scenarios) {
+      std::vector<double> times;
+      for (int run = 0; run < kRuns; ++run) {
+        const double milliseconds = timeEsc(scenario);
+        if (milliseconds >= 0.0) times.push_back(milliseconds);
+      }
+      if (times.empty()) {
+        printRow(std::string(scenario.label) + ": Esc -> prompt", "no prompt", "", "", "<= 300 ms", "NO");
+        continue;
+      }
+      const double middle = median(times);
+      printRow(std::string(scenario.label) + ": Esc -> prompt, median of " + std::to_string(times.size()),
+               formatNumber(middle, " ms", 0), "", "", "<= 300 ms", verdict(middle <= 300.0));
     }
-    if (times.empty()) {
-      printRow(std::string(scenario.label) + ": Esc -> prompt", "no prompt", "", "", "<= 300 ms", "NO");
-      continue;
-    }
-    const double middle = median(times);
-    printRow(std::string(scenario.label) + ": Esc -> prompt, median of " + std::to_string(times.size()),
-             formatNumber(middle, " ms", 0), "", "", "<= 300 ms", verdict(middle <= 300.0));
-  }
-  return 0;
+    return 0;
+  });
 }
