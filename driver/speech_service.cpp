@@ -29,6 +29,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kStartPatience = 10s;
+// Read only by a game built with the sanitizers: libspeechd leaks a string of its own when it
+// cannot connect.
+const std::pair<std::string, std::string> kLeakCheck{"LSAN_OPTIONS", ZARNOVIK_SPEECHD_LEAK_OPTIONS};
 constexpr auto kStopPatience = 5s;
 
 std::string makeFolder(const char* pattern) {
@@ -182,7 +185,7 @@ bool SpeechService::accepts() const {
 }
 
 std::vector<std::pair<std::string, std::string>> SpeechService::clientEnvironment() const {
-  return {{"SPEECHD_ADDRESS", address()}, {"XDG_CONFIG_HOME", folder_ + "/xdg"}};
+  return {{"SPEECHD_ADDRESS", address()}, {"XDG_CONFIG_HOME", folder_ + "/xdg"}, kLeakCheck};
 }
 
 std::string SpeechService::log() const {
@@ -215,7 +218,9 @@ UnreachableSpeech::~UnreachableSpeech() {
 }
 
 std::vector<std::pair<std::string, std::string>> UnreachableSpeech::clientEnvironment() const {
-  return {{"SPEECHD_ADDRESS", "unix_socket:" + folder_ + "/socket"}, {"XDG_CONFIG_HOME", folder_ + "/xdg"}};
+  return {{"SPEECHD_ADDRESS", "unix_socket:" + folder_ + "/socket"},
+          {"XDG_CONFIG_HOME", folder_ + "/xdg"},
+          kLeakCheck};
 }
 
 }  // namespace zarnovik::driver

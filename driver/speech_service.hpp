@@ -36,7 +36,8 @@ class SpeechService {
 
   // What SPEECHD_ADDRESS must say for libspeechd to reach this service.
   [[nodiscard]] std::string address() const { return "unix_socket:" + folder_ + "/socket"; }
-  // The variables a program is started with to speak here and nowhere else.
+  // The variables a program is started with to speak here and nowhere else (and, for a game
+  // built with the sanitizers, a leak check that passes over libspeechd's own leak).
   [[nodiscard]] std::vector<std::pair<std::string, std::string>> clientEnvironment() const;
   // Every text given to the module so far, in order.
   [[nodiscard]] std::vector<HeardText> heard() const;
