@@ -28,10 +28,12 @@ ensure_packages() {
 # What building the game needs.
 BUILD_PACKAGES=(cmake g++ make libncurses-dev ncurses-base)
 # What the tests need on top: the end-to-end tests read the game through a real terminal emulator;
-# the package test makes the .deb, works out its dependencies, formats its manual page and
-# checks the package against Debian's rules.
+# the package test makes the .deb (its icons drawn with node), works out its dependencies,
+# formats its manual page, validates its menu entry and AppStream metainfo and checks the
+# package against Debian's rules.
 # The speech tests start a speech-dispatcher of their own, which loads the game's libspeechd.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-dev man-db groff-base lintian speech-dispatcher)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev pkgconf ncurses-term dpkg-dev man-db groff-base lintian
+  nodejs desktop-file-utils appstream speech-dispatcher)
 # What scripts/bench needs on top of the build: Google Benchmark for the frame costs, a
 # terminal emulator library for reading the game's screen in a pseudo-terminal, and
 # speech-dispatcher for the time to a spoken sentence.

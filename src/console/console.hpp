@@ -103,6 +103,10 @@ class Console {
 
  private:
   void waitForRoom();
+  // Out of line: the browser build rewrites limitFrames, as every function on the way to a
+  // sleep, to unwind and rewind the stack, which would double whatever the watcher's work
+  // brought into it.
+  [[gnu::noinline]] void tellWatcher();
 
   std::unique_ptr<ScreenBuffer> screen_;
   KeyQueue keys_;

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package with cpack into a temporary folder, unpacks it with dpkg-deb and
-# checks what a user would get: lintian finds no error and no warning, the binary runs from
-# /usr/games and tells its version, the Depends line worked out by dpkg-shlibdeps names the
-# ncurses libraries and nothing of speech, which it suggests, the changelog's newest entry is
-# this version, and the compressed manual page formats and lints clean.
+# checks what a user would get: lintian finds no error and no warning, and even pedantically no
+# missing hardening; the binary runs from /usr/games and tells its version, the Depends line
+# worked out by dpkg-shlibdeps names the ncurses libraries and nothing of speech, which it
+# suggests, the changelog's newest entry is this version, and the compressed manual page
+# formats and lints clean. What the desktop reads: a menu entry that opens a terminal,
+# AppStream metainfo for software centres with a caption to every screenshot, each passing its
+# validator, and the icon it names in the hicolor theme. Last, cpack refuses to make a package
+# without dpkg-shlibdeps rather than leave out Depends.
 # Arguments: the build's CPackConfig.cmake, the project version.
 set -euo pipefail
 
@@ -11,8 +15,9 @@ config=$1 version=$2
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-for tool in cpack dpkg-deb dpkg-shlibdeps groff man lintian; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (packages dpkg-dev, groff-base, man-db, lintian)" >&2; exit 1; }
+for tool in cpack dpkg-deb dpkg-shlibdeps groff man lintian desktop-file-validate appstreamcli; do
+  command -v "$tool" >/dev/null ||
+    { echo "FAIL: $tool is missing (packages dpkg-dev, groff-base, man-db, lintian, desktop-file-utils, appstream)" >&2; exit 1; }
 done
 
 work=$(mktemp -d /tmp/zarnovik-package-XXXXXX)
@@ -30,8 +35,12 @@ dpkg-deb -x "$deb" "$work/root"
 
 # Debian's rules for a package, games among them. Root is told that lintian would rather not
 # run as root; that line is no finding.
-if ! lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+if ! lintian --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
   fail "lintian reports: $(grep -v 'running with root privileges' "$work/lintian.log")"
+fi
+# Debian builds every package with dpkg-buildflags' hardening, and so is this binary.
+if grep 'hardening-no-' "$work/lintian.log" >"$work/hardening.log"; then
+  fail "the binary lacks hardening: $(cat "$work/hardening.log")"
 fi
 
 # The control fields.
@@ -85,6 +94,59 @@ if [ -f "$page" ]; then
   grep -q '^ZARNOVIK(6)' <<<"$shown" || fail "the formatted page has no ZARNOVIK(6) header"
 else
   fail "no manual page at usr/share/man/man6/zarnovik.6.gz"
+fi
+
+# The menu entry: a terminal program, among the arcade games, starting the packaged binary,
+# with the icon the package holds at the sizes menus ask for.
+desktop=$(find "$work/root/usr/share/applications" -name '*.desktop' 2>/dev/null)
+if [ "$(wc -w <<<"$desktop")" -eq 1 ]; then
+  checked=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed: $checked"
+  [ -z "$checked" ] || fail "desktop-file-validate reports: $checked"
+  entry() { sed -n "s/^$1=//p" "$desktop"; }
+  [ "$(entry Terminal)" = true ] || fail "the menu entry does not open a terminal: Terminal=$(entry Terminal)"
+  [ "$(entry Categories)" = "Game;ArcadeGame;" ] || fail "the menu entry's Categories are '$(entry Categories)'"
+  [ -x "$work/root$(entry Exec)" ] || fail "the menu entry starts '$(entry Exec)', which the package does not hold"
+  for size in 16 32 48 64 128 256; do
+    icon="$work/root/usr/share/icons/hicolor/${size}x$size/apps/$(entry Icon).png"
+    if [ -f "$icon" ]; then
+      # A PNG's width and height are the big-endian words at bytes 16 and 20.
+      shown=$(od -An -tu1 -j16 -N8 "$icon" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')
+      [ "$shown" = "${size}x$size" ] || fail "the ${size}x$size icon is $shown"
+    else
+      fail "no ${size}x$size icon named $(entry Icon) in hicolor"
+    fi
+  done
+else
+  fail "expected one menu entry in usr/share/applications, found: $desktop"
+fi
+
+# What software centres show: valid metainfo for this version, launching that menu entry.
+metainfo=$(find "$work/root/usr/share/metainfo" -name '*.metainfo.xml' 2>/dev/null)
+if [ "$(wc -w <<<"$metainfo")" -eq 1 ]; then
+  checked=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli validate reports: $checked"
+  grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $(basename "$desktop")"
+  grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" || fail "the metainfo's release is not $version"
+  screenshots=$(grep -c '<screenshot[ >]' "$metainfo") || true
+  captions=$(grep -c '<caption>[^<]' "$metainfo") || true
+  [ "$screenshots" -gt 0 ] && [ "$captions" -eq "$screenshots" ] ||
+    fail "the metainfo has $screenshots screenshots and $captions captions"
+else
+  fail "expected one metainfo file in usr/share/metainfo, found: $metainfo"
+fi
+
+# Without dpkg-shlibdeps (hidden behind /dev/null, which is no program, in a mount namespace of
+# this test's own), cpack must fail and say why rather than make a package naming no Depends.
+shlibdeps=$(command -v dpkg-shlibdeps)
+if unshare --mount --map-root-user true 2>/dev/null; then
+  if unshare --mount --map-root-user sh -c 'mount --bind /dev/null "$1" && shift && exec "$@"' sh "$shlibdeps" \
+    cpack --config "$config" -G DEB -B "$work/without" >"$work/without.log" 2>&1; then
+    fail "cpack made a package without dpkg-shlibdeps: $(ls "$work/without")"
+  elif ! grep -q 'dpkg-shlibdeps is missing.*dpkg-dev' <<<"$(tr '\n' ' ' <"$work/without.log")"; then
+    fail "cpack failed without dpkg-shlibdeps but did not say so: $(cat "$work/without.log")"
+  fi
+else
+  echo "note: no mount namespace to be had here, so cpack without dpkg-shlibdeps was not tried"
 fi
 
 if [ "$failures" -ne 0 ]; then
