@@ -100,6 +100,9 @@ class Console {
   virtual double drawRandom() { return random_.next(); }
   // For dropUndrawnFrames; nothing where every frame is shown as it is presented.
   virtual void discardUndrawnOutput() {}
+  // For presentScreen: whether keys wait whose turns will change the screen again, so that a
+  // backend behind a slow link may leave this frame undrawn.
+  [[nodiscard]] bool hasKeysWaiting() const { return !keys_.empty(); }
 
  private:
   void waitForRoom();
