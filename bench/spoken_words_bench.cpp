@@ -123,12 +123,17 @@ Heard hearLevels(int level, std::uint64_t seed) {
   return heard;
 }
 
-void printWords(const std::string& level, const Heard& heard, const std::string& before) {
+struct Before {
+  std::string median;
+  std::string p90;
+};
+
+void printWords(const std::string& level, const Heard& heard, const Before& before) {
   const double middle = median(heard.turnWords);
   const double p90 = percentile(heard.turnWords, 90.0);
-  printRow("words a turn at level " + level + ", median", formatNumber(middle, "", 0), before, "",
+  printRow("words a turn at level " + level + ", median", formatNumber(middle, "", 0), before.median, "",
            level == "1" ? "<= 12" : "-", level == "1" ? verdict(middle <= 12.0) : "-");
-  printRow("words a turn at level " + level + ", p90", formatNumber(p90, "", 0), "", "", "-", "-");
+  printRow("words a turn at level " + level + ", p90", formatNumber(p90, "", 0), before.p90, "", "-", "-");
   printRow("words a turn at level " + level + ", most",
            formatNumber(percentile(heard.turnWords, 100.0), "", 0), "", "", "-", "-");
   printRow("words of F2's first page at level " + level + ", most",
@@ -144,10 +149,11 @@ int main(int argc, char** argv) {
   const Heard first = hearLevels(1, 11);
   const Heard sixth = hearLevels(6, 12);
   printSection("7. Spoken words (describer on the headless console, 1500 said turns a level)");
-  // The words the page said before the describer moved into the module, measured the same
-  // way: 24 at the median at level 1 (p90 34).
-  printWords("1", first, "24");
-  printWords("6", sixth, "");
+  // The words the page said before the describer moved into the module, on this bench's own
+  // screens: 34 at the median at both levels, p90 39. Its blind-player bot, which stays off
+  // the walls more, heard 24 (p90 34) at level 1.
+  printWords("1", first, {"34", "39"});
+  printWords("6", sixth, {"34", "39"});
   std::vector<double> latencies = first.keyToSentenceMs;
   latencies.insert(latencies.end(), sixth.keyToSentenceMs.begin(), sixth.keyToSentenceMs.end());
   const double latency = median(latencies);

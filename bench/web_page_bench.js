@@ -1,8 +1,9 @@
 // The page's figures in headless Chromium (scripts/bench-web runs this): the page's files
 // gzip-compressed, the title drawn after navigation start beside a floor page's (the same title
 // drawn on a canvas without the module), a frame of play in the module beside the same frame
-// native, a crowded frame's drawing, a key to the moved Q on the canvas, frames over 5 s from a
-// wait, the two-second hold at a level's end, and the main thread's busy share on the idle title.
+// native, a crowded frame's drawing, a key to the moved Q on the canvas and to its spoken
+// sentence, frames over 5 s from a wait, the two-second hold at a level's end, and the main
+// thread's busy share on the idle title.
 // Medians of repeated runs, the ratios of figures taken side by side in this run; every figure
 // is printed beside its target.
 // Usage: node bench/web_page_bench.js WEB_BUILD NATIVE_BENCH_BUILD (build-web and build-bench:
@@ -25,6 +26,9 @@ const {
 } = require("../driver/web/page_driver.js");
 const { startPageServer } = require("../driver/web/page_server.js");
 const { writeFloorPage } = require("./web_floor_page.js");
+
+// The game's constants: the screen's and the board's sizes, the palette, the pieces' looks.
+const FACTS = require("../web/game_facts.json");
 
 const TITLE_RUNS = 15;
 const MODULE_FRAME_RUNS = 7;
@@ -56,36 +60,32 @@ function measureSizes(folder) {
   return sizes;
 }
 
-// A frame of walls, the status line and the chasers in the board's letters and colours,
-// every interior cell but a few taken, as the module hands it over.
+// A frame of walls, the status line and the chasers in the board's letters and colours
+// (web/game_facts.json), every interior cell but a few taken, as the module hands it over.
 function crowdedFrame() {
-  const cells = new Uint8Array(2 * 80 * 25);
-  const put = (row, column, character, colour) => {
-    cells[2 * (row * 80 + column)] = character.charCodeAt(0);
-    cells[2 * (row * 80 + column) + 1] = colour;
+  const { screen, board, looks } = FACTS;
+  const cells = new Uint8Array(2 * screen.columns * screen.rows);
+  const put = (row, column, { glyph, colour }) => {
+    cells[2 * (row * screen.columns + column)] = glyph.charCodeAt(0);
+    cells[2 * (row * screen.columns + column) + 1] = colour;
   };
-  for (let row = 0; row < 25; ++row)
-    for (let column = 0; column < 80; ++column) put(row, column, " ", 7);
-  for (let column = 0; column < 80; ++column) {
-    put(0, column, "#", 15);
-    put(22, column, "#", 15);
+  const [bottom, right] = [board.rows - 1, board.columns - 1];
+  for (let row = 0; row < screen.rows; ++row)
+    for (let column = 0; column < screen.columns; ++column)
+      put(row, column, { glyph: " ", colour: 7 });
+  for (let column = 0; column <= right; ++column) {
+    put(0, column, looks.wall);
+    put(bottom, column, looks.wall);
   }
-  const looks = [
-    ["M", 13],
-    ["M", 14],
-    ["S", 3],
-    ["K", 12],
-    ["H", 5],
-  ];
   let placed = 0;
-  for (let row = 1; row < 22; ++row) {
-    put(row, 0, "#", 15);
-    put(row, 79, "#", 15);
-    for (let column = 1; column < 79 && placed < CROWDED_CHASERS; ++column, ++placed)
-      put(row, column, ...looks[placed % 5]);
+  for (let row = 1; row < bottom; ++row) {
+    put(row, 0, looks.wall);
+    put(row, right, looks.wall);
+    for (let column = 1; column < right && placed < CROWDED_CHASERS; ++column, ++placed)
+      put(row, column, looks.chasers[placed % looks.chasers.length]);
   }
-  put(11, 40, "Q", 15);
-  [..." Energy = 0 "].forEach((character, at) => put(22, 2 + at, character, 15));
+  put(11, 40, looks.player);
+  [..." Energy = 0 "].forEach((glyph, at) => put(bottom, 2 + at, { glyph, colour: 15 }));
   return Array.from(cells);
 }
 
@@ -142,6 +142,56 @@ async function measureKeyToCanvas(browser, url) {
   return times;
 }
 
+// A key to its turn's sentence in the live region, the keys then pausing: the describer says a
+// turn once no key has come for a few frames. A move at a time, 400 ms apart.
+async function measureKeyToSentence(browser, url) {
+  const { page } = await openPage(browser, url);
+  await page.evaluate(() => {
+    window.benchKeyAt = 0;
+    window.benchSaidAt = 0;
+    document.addEventListener("keydown", () => (window.benchKeyAt = performance.now()), {
+      capture: true,
+    });
+    new MutationObserver(() => (window.benchSaidAt = performance.now())).observe(
+      document.getElementById("announcer"),
+      { childList: true, characterData: true, subtree: true },
+    );
+  });
+  const times = [];
+  for (let attempt = 0; times.length < KEY_RUNS && attempt < 4 * KEY_RUNS; ++attempt) {
+    const screen = await waitForScreen(
+      page,
+      (shown) => showsTitle(shown) || (showsBoard(shown) && findPieces(shown, "Q").length === 1),
+    );
+    if (showsTitle(screen)) {
+      await page.keyboard.press("x");
+      await waitForScreen(page, showsBoard);
+      await new Promise((resolve) => setTimeout(resolve, 400));
+      continue;
+    }
+    const [start] = findPieces(screen, "Q");
+    await page.keyboard.press(start.column < 78 ? "6" : "4");
+    try {
+      await page.waitForFunction(() => window.benchSaidAt > window.benchKeyAt, null, {
+        timeout: 1000,
+        polling: 5,
+      });
+    } catch {
+      continue;
+    }
+    const { said, key, callout } = await page.evaluate(() => ({
+      said: window.benchSaidAt,
+      key: window.benchKeyAt,
+      callout: /AIEEEEEE|Yahoo/.test(document.getElementById("announcer").textContent),
+    }));
+    // A level's end is said at once, without the pause a turn waits for.
+    if (!callout) times.push(said - key);
+    await new Promise((resolve) => setTimeout(resolve, 400));
+  }
+  await page.context().close();
+  return times;
+}
+
 const percentile = (values, share) =>
   [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(share * values.length))];
 
@@ -174,7 +224,7 @@ async function startFloorServer(browser, url) {
   const screen = await waitForScreen(page, showsTitle);
   await page.context().close();
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zarnovik-floor-"));
-  writeFloorPage(folder, screen, require("../web/game_facts.json").palette);
+  writeFloorPage(folder, screen, FACTS.palette);
   const server = await startPageServer(folder);
   return {
     url: server.url,
@@ -392,6 +442,16 @@ async function main() {
         `${percentile(keyTimes, 0.95).toFixed(1)} ms`,
         "<= 33.3 ms (one frame)",
       );
+    }
+
+    const sentenceTimes = await measureKeyToSentence(browser, server.url);
+    if (sentenceTimes.length) {
+      row(
+        `keydown to its turn's sentence, median of ${sentenceTimes.length}`,
+        `${median(sentenceTimes).toFixed(1)} ms`,
+        "<= 200 ms",
+      );
+      row("  95th percentile", `${percentile(sentenceTimes, 0.95).toFixed(1)} ms`, "<= 200 ms");
     }
 
     const waits = [];

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,14 @@ inline constexpr std::chrono::milliseconds kSettleTime = 25ms;
 // The game binary this driver was built against.
 const std::string& gameBinaryPath();
 
+enum class LinkKind : std::uint8_t { Serial, Relayed };
+
+// How the emulator's answers to the program's requests come back: whole, cut after their Esc
+// by well over an escape delay (kAnswerCut), or not at all, as from a terminal that does not
+// answer. Keys typed through the emulator always come whole.
+enum class Answers : std::uint8_t { Whole, CutAfterEsc, Never };
+inline constexpr std::chrono::milliseconds kAnswerCut = 150ms;
+
 // Where one of the program's standard streams goes.
 enum class Stream : std::uint8_t { Terminal, DevNull, Pipe };
 
@@ -57,8 +66,18 @@ struct TerminalSetup {
   // Without it the program sees the hang-up only in its reads.
   bool shellForwardsHangUp = true;
   // The rate the emulator takes the program's output at, as over a serial line or a slow
-  // connection; 0 for as fast as it comes. The rest waits in the pseudo-terminal.
+  // connection; 0 for as fast as it comes.
   double linkBytesPerSecond = 0.0;
+  // Where the output that waits for the link is held: in the pseudo-terminal, as behind a
+  // serial line (the program's writes find no room once its buffer is full), or in a relay
+  // that drains the pseudo-terminal at once, as sshd and TCP do (the program writes on
+  // unhindered, and nothing it can flush reaches those bytes).
+  LinkKind linkKind = LinkKind::Serial;
+  // The time a byte takes to cross the link and an answer to come back, on top of the rate:
+  // the output reaches the emulator half of it late, and what the emulator answers reaches the
+  // program half of it after that. The keys a test sends are taken to have crossed already.
+  std::chrono::milliseconds linkRoundTrip{0};
+  Answers answers = Answers::Whole;
 };
 
 // One read of what the program wrote to the terminal: when it arrived, and where it ends in
@@ -86,7 +105,8 @@ class TerminalSession {
   TerminalSession(TerminalSession&&) = delete;
   TerminalSession& operator=(TerminalSession&&) = delete;
 
-  // Input. Bytes go in one write, as a paste does.
+  // Input. Bytes go in one write, as a paste does; behind the emulator's answers still on
+  // their way, if any.
   void sendBytes(std::string_view bytes);
   // A key or a character as the emulator encodes it in its current modes (cursor keys and
   // keypad in application mode once the program asked for it; Alt as an Esc prefix).
@@ -136,6 +156,9 @@ class TerminalSession {
   // The window changes size: the emulator first, then the kernel, which sends SIGWINCH.
   void resize(int rows, int columns);
   void sendSignal(int signal);
+  // The link's rate from now on, as when a connection becomes congested: a test can reach the
+  // board quickly and then play behind a slow link. 0: as fast as the output comes.
+  void setLinkRate(double bytesPerSecond);
   // The emulator goes away: its side of the pseudo-terminal is closed.
   void hangUp();
   // The terminal stops taking the program's output, as a terminal that stops reading does
@@ -155,13 +178,28 @@ class TerminalSession {
   // Whether the terminal's descriptor, the one open file the program shares with its shell,
   // is non-blocking: a shell left with that fails its own reads and writes.
   [[nodiscard]] bool isTerminalNonBlocking() const;
-  // Bytes of input the program has not read yet.
+  // Bytes of input the program has not read yet. In line mode (the shell's) only whole lines.
   [[nodiscard]] int unreadInput() const;
+  // Takes what waits in the terminal's input for whoever reads it next, a shell once the
+  // program has ended, line or not. The terminal's modes stay as they were.
+  std::string takeWaitingInput();
   // Everything the program wrote to the terminal, and to its pipes.
   [[nodiscard]] const std::string& received() const { return received_; }
   [[nodiscard]] std::size_t bytesReceived() const { return received_.size(); }
-  // Every chunk of received(), in order; the times are taken as each read returns.
+  // Every chunk of received(), in order; the times are taken as each chunk reaches the emulator.
   [[nodiscard]] const std::vector<OutputChunk>& chunks() const { return chunks_; }
+  // When the program had written the output up to each end, as far as the session saw it
+  // while taking output in (to within a pump): what reached the emulator, the relay or the
+  // pseudo-terminal's queue.
+  [[nodiscard]] const std::vector<OutputChunk>& writes() const { return writes_; }
+  // When the program had written the byte at this offset of received(); lastChunkAt() if the
+  // session never saw it written.
+  [[nodiscard]] Clock::time_point writtenAt(std::size_t offset) const;
+  // The most output that was ever written and not yet shown: in the pseudo-terminal and the
+  // relay, waiting for the link.
+  [[nodiscard]] std::size_t mostInFlight() const { return mostInFlight_; }
+  // Counts mostInFlight() from now on.
+  void restartInFlightCount() { mostInFlight_ = 0; }
   // Just before the shell is forked; lastChunkAt() is this until the program writes.
   [[nodiscard]] Clock::time_point startedAt() const { return startedAt_; }
   [[nodiscard]] Clock::time_point lastChunkAt() const;
@@ -185,6 +223,17 @@ class TerminalSession {
   static void readPipe(PipeReader& pipe);
   // How many bytes the link lets through now.
   std::size_t takeLinkAllowance();
+  // The relayed link: all the pseudo-terminal holds into the relay, and what is due of it on
+  // to the emulator.
+  void relayOutput();
+  void showOutput(std::string_view bytes);
+  // What the emulator sends: a typed key, or an answer, passed as setup.answers says.
+  void sendFromEmulator(std::string_view bytes);
+  // Sends bytes back over the link, `later` after the link's own delay.
+  void sendBack(std::string_view bytes, Clock::duration later);
+  // The emulator's answers that have crossed back by now, written to the program.
+  void deliverAnswers();
+  void noteWrites();
   void waitForActivity(std::chrono::milliseconds timeout);
 
   EmulatedScreen screen_;
@@ -202,6 +251,19 @@ class TerminalSession {
   std::string received_;
   std::vector<OutputChunk> chunks_;
   Clock::time_point startedAt_;
+  struct Relayed {
+    Clock::time_point dueAt;  // when it has crossed the link's delay
+    std::string bytes;
+  };
+  std::vector<OutputChunk> writes_;
+  std::size_t mostInFlight_ = 0;
+  LinkKind linkKind_ = LinkKind::Serial;
+  Answers answerKind_ = Answers::Whole;
+  bool isTyping_ = false;
+  Clock::duration oneWay_{};
+  std::deque<Relayed> relay_;  // the output on its way to the emulator
+  std::size_t relayedBytes_ = 0;
+  std::deque<Relayed> answers_;  // the emulator's answers on their way back
   double linkBytesPerSecond_ = 0.0;
   double linkCredit_ = 0.0;  // bytes the link may pass now
   Clock::time_point linkCreditAt_;

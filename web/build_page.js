@@ -76,7 +76,6 @@ async function main() {
   const files = {
     "index.html": read("index.html"),
     "start.js": Buffer.from(await minified(read("start.js").toString("utf8"))),
-    "spoken_screen.js": Buffer.from(await minified(read("spoken_screen.js").toString("utf8"))),
     "page.js": Buffer.from(await minified(joinedPage(read))),
     "zarnovik.js": Buffer.from(await minified(readModule("zarnovik.js").toString("utf8"))),
     "zarnovik.wasm": readModule("zarnovik.wasm"),

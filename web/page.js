@@ -36,10 +36,9 @@
     notice.textContent = text;
   }
 
-  const spoken = self.zarnovikSpokenScreen;
   const drawing = createDrawing(canvas, pageFacts);
   const layout = createLayout(drawing);
-  const speech = createSpeech(drawing, spoken);
+  const speech = createSpeech();
 
   // ---- Runs: each one its own module instance, keys and frame count.
 
@@ -59,7 +58,6 @@
     run = thisRun;
     firstRun = firstRun || thisRun;
     showNotice("");
-    speech.forgetWords();
     createZarnovik({
       instantiateWasm(imports, receive) {
         wasmModule
@@ -79,7 +77,6 @@
         layout.refitForPixelRatio();
         if (drawing.showCells(cells)) {
           thisRun.changedAt = performance.now();
-          speech.announceScreen();
         }
         // The run's first screen, the title, is on the canvas: scripts/bench-web times it.
         if (!thisRun.drawn) performance.mark("zarnovik:first-frame");
@@ -93,6 +90,7 @@
         thisRun.drawn = true;
       },
       takeKey: () => thisRun.keys.shift(),
+      say: speech.say,
       programEnded(status) {
         thisRun.status = status;
         drawing.blankPromptRow();
@@ -114,27 +112,24 @@
       startRun();
     } else if (run.keys.length < KEY_LIMIT) {
       run.keys.push(keyText);
-      speech.noteKey();
     }
   }
 
-  const input = createInput(canvas, {
-    pressKey,
-    hasEnded,
-    startRun,
-    describeScreen: speech.describeScreen,
-  });
+  // The module's describer takes F2 as its own key and passes no turn for it. After the end
+  // there is no module to ask: the notice's sentence is said again.
+  function describeScreen() {
+    if (hasEnded()) speech.say(notice.textContent, "callout");
+    else pressKey(input.keyTextOfName("F2"));
+  }
+
+  const input = createInput(canvas, { pressKey, hasEnded, startRun, describeScreen });
 
   window.addEventListener("resize", () => layout.fitPage());
   layout.fitFirstPage();
 
-  // web/start.js loads zarnovik.js; without either, or without web/spoken_screen.js, there is
-  // no game, and the notice says so.
+  // web/start.js loads zarnovik.js; without either there is no game, and the notice says so.
   if (!self.zarnovikScript) {
     showStartFailure({ file: "start.js" });
-  } else if (!spoken) {
-    // Without its words the game would be silent to a screen reader: it does not start.
-    showStartFailure({ file: "spoken_screen.js" });
   } else {
     self.zarnovikScript.then(() => {
       if (typeof createZarnovik === "function") {

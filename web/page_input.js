@@ -9,9 +9,11 @@
 function createInput(canvas, { pressKey, hasEnded, startRun, describeScreen }) {
   // The one key table, by KeyboardEvent.key, for the keyboard and the keypad alike. Keys that
   // are not characters get the console's texts: "\0" and the key's code from
-  // src/console/extended_key.hpp; "Clear" is keypad 5 without NumLock. Function keys, Tab and
-  // Backspace are not here: they stay the browser's (reload, full screen, moving the focus).
+  // src/console/extended_key.hpp; "Clear" is keypad 5 without NumLock. F2 is the describer's
+  // (functionKeyCode(2)), which the module claims without a turn; the other function keys, Tab
+  // and Backspace are not here: they stay the browser's (reload, full screen, moving the focus).
   const EXTENDED_KEY_CODES = {
+    F2: 60,
     Home: 71,
     ArrowUp: 72,
     PageUp: 73,
@@ -64,7 +66,7 @@ function createInput(canvas, { pressKey, hasEnded, startRun, describeScreen }) {
   const isControl = (target) =>
     target instanceof Element && target.closest("button, summary, a") !== null;
 
-  // A key the game has no use for: the browsers leave F2 unused.
+  // The browsers leave F2 unused: it asks for the whole board, as the Describe button does.
   const DESCRIBE_KEY = "F2";
 
   document.addEventListener("keydown", (event) => {

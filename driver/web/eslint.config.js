@@ -11,7 +11,6 @@ const browserScripts = [
   "web/page.js",
   "web/page_*.js",
   "web/icon.js",
-  "web/spoken_screen.js",
   "web/start.js",
   "bench/web_floor_page.js",
 ];

@@ -60,12 +60,7 @@ std::string Console::inkey() {
 void Console::limitFrames(int perSecond) {
   waitForRoom();
   presentScreen(*screen_);
-  if (watcher_ != nullptr) {
-    // The keys that came while the frame was drawn are queued first, so that the watcher
-    // knows whether the next frame will already answer one of them.
-    gatherKeys(keys_);
-    watcher_->screenShown(*screen_, !keys_.empty());
-  }
+  if (watcher_ != nullptr) tellWatcher();
   if (const auto wakeTime = limiter_.schedule(now(), perSecond)) sleepUntil(*wakeTime);
 }
 
@@ -89,6 +84,13 @@ void Console::waitForRoom() {
       if (isEsc(keys.pop())) throw ProgramEnd(0);
     }
   }
+}
+
+void Console::tellWatcher() {
+  // The keys that came while the frame was drawn are queued first, so that the watcher knows
+  // whether the next frame will already answer one of them.
+  gatherKeys(keys_);
+  watcher_->screenShown(*screen_, !keys_.empty());
 }
 
 void Console::endProgram() {

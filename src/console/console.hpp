@@ -100,9 +100,16 @@ class Console {
   virtual double drawRandom() { return random_.next(); }
   // For dropUndrawnFrames; nothing where every frame is shown as it is presented.
   virtual void discardUndrawnOutput() {}
+  // For presentScreen: whether keys wait whose turns will change the screen again, so that a
+  // backend behind a slow link may leave this frame undrawn.
+  [[nodiscard]] bool hasKeysWaiting() const { return !keys_.empty(); }
 
  private:
   void waitForRoom();
+  // Out of line: the browser build rewrites limitFrames, as every function on the way to a
+  // sleep, to unwind and rewind the stack, which would double whatever the watcher's work
+  // brought into it.
+  [[gnu::noinline]] void tellWatcher();
 
   std::unique_ptr<ScreenBuffer> screen_;
   KeyQueue keys_;

@@ -5,10 +5,8 @@
 // said.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "describer/shown_board.hpp"
 
@@ -18,7 +16,7 @@ namespace zarnovik {
 // is named, however many there are.
 inline constexpr int kUrgentSteps = 2;
 // The further chasers named after a turn.
-inline constexpr std::size_t kOtherChasers = 2;
+inline constexpr int kOtherChasers = 2;
 // A page of the whole board's description stops adding pieces at about this many words.
 inline constexpr int kPageWords = 40;
 
@@ -28,14 +26,12 @@ struct ToldBoard {
   Position player;
   std::uint8_t wallSides = 0;
   int chasers = 0;
-  std::string energy;
-  std::string safeTeleports;
+  ShownNumber energy;
+  ShownNumber safeTeleports;
 };
 
 // Steps as a king moves, a diagonal step counting one, as the game's moves do.
 [[nodiscard]] int stepsBetween(Position from, Position to);
-// Nearest first; among as near, the higher, then the one further left.
-[[nodiscard]] std::vector<ShownPiece> byNearness(Position player, std::vector<ShownPiece> pieces);
 // Where a cell lies from the Q: "left", "2 down right", "3 up 1 left".
 [[nodiscard]] std::string wayTo(Position player, Position cell);
 
@@ -45,9 +41,9 @@ struct ToldBoard {
 // status line.
 [[nodiscard]] std::string describeLevelStart(const ShownBoard& board, ToldBoard& told);
 [[nodiscard]] std::string describeCallout(ShownCallout callout);
-// One page of the whole board, from the piece numbered from in nearness order (0: the first
+// One page of the whole board, pieces nearest first from the one numbered from (0: the first
 // page, which begins with the Q's place and the counts). from becomes the first piece of the
 // next page, or 0 once every piece has been said.
-[[nodiscard]] std::string describeBoardPage(const ShownBoard& board, std::size_t& from);
+[[nodiscard]] std::string describeBoardPage(const ShownBoard& board, int& from);
 
 }  // namespace zarnovik

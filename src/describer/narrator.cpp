@@ -1,7 +1,7 @@
 #include "describer/narrator.hpp"
 
 #include <algorithm>
-#include <iterator>
+#include <cstdint>
 #include <utility>
 
 #include "console/extended_key.hpp"
@@ -9,18 +9,29 @@
 namespace zarnovik {
 namespace {
 
-[[nodiscard]] std::string joined(const std::vector<std::string>& texts) {
-  std::string sentence;
-  for (const std::string& text : texts) {
-    if (!sentence.empty()) sentence += ". ";
-    sentence += text;
+[[nodiscard]] bool holdsLine(std::string_view lines, std::string_view line) {
+  for (std::size_t from = 0; from < lines.size();) {
+    const std::size_t end = lines.find('\n', from);
+    if (lines.substr(from, end - from) == line) return true;
+    from = end + 1;
   }
-  return sentence.empty() ? sentence : sentence + ".";
+  return false;
 }
 
-[[nodiscard]] bool showSame(const ShownBoard& a, const ShownBoard& b) {
-  return a.player == b.player && a.pieces == b.pieces && a.energy == b.energy &&
-         a.safeTeleports == b.safeTeleports;
+// The texts of words (one a line) that known does not hold, as sentences.
+[[nodiscard]] std::string sentencesOfNew(std::string_view words, std::string_view known) {
+  SpokenText said;
+  for (std::size_t from = 0; from < words.size();) {
+    const std::size_t end = words.find('\n', from);
+    const std::string_view text = words.substr(from, end - from);
+    if (!holdsLine(known, text)) {
+      if (!said.empty()) said.add(". ");
+      said.add(text);
+    }
+    from = end + 1;
+  }
+  if (!said.empty()) said.add('.');
+  return std::string(said.view());
 }
 
 // A frame count that cannot overflow in a long wait.
@@ -34,16 +45,14 @@ void Narrator::screenShown(const ScreenBuffer& screen, bool keysWaiting) {
   countFrame(framesSinceKey_);
   countFrame(framesSinceSaid_);
   const bool wasKeyTaken = std::exchange(wasKeyTaken_, false);
-  std::optional<ShownBoard> board = readBoard(screen);
-  std::vector<std::string> words = readScreenWords(screen, board.has_value());
-  std::vector<std::string> newWords;
-  std::copy_if(words.begin(), words.end(), std::back_inserter(newWords), [this](const std::string& text) {
-    return std::find(words_.begin(), words_.end(), text) == words_.end();
-  });
-  words_ = std::move(words);
+  const std::optional<ShownBoard> board = readBoard(screen);
+  SpokenText words;
+  readScreenWords(screen, board.has_value(), words);
+  const std::string newWords = sentencesOfNew(words.view(), words_.view());
+  words_ = words;
   // A key's turn may leave the board as it was: the player still hears of it.
-  const bool hasTurnPassed = board && board_ && (wasKeyTaken || !showSame(*board, *board_));
-  board_ = std::move(board);
+  const bool hasTurnPassed = board && board_ && (wasKeyTaken || *board != *board_);
+  board_ = board;
   if (!board_) {
     phase_ = Phase::Away;
     isTurnPending_ = false;
@@ -51,7 +60,7 @@ void Narrator::screenShown(const ScreenBuffer& screen, bool keysWaiting) {
   // The title, or a prompt below a board: whatever was pending of the board is stale.
   if (!newWords.empty()) {
     isTurnPending_ = false;
-    say(joined(newWords), SpeechKind::Callout);
+    say(newWords, SpeechKind::Callout);
     return;
   }
   if (!board_) return;
@@ -83,7 +92,9 @@ void Narrator::followBoard(const ShownBoard& board, bool keysWaiting) {
 }
 
 bool Narrator::claimsKey(std::string_view key) {
-  if (key != extendedKeyText(functionKeyCode(2))) {
+  const bool isDescribeKey =
+      key.size() == 2 && key[0] == '\0' && static_cast<std::uint8_t>(key[1]) == functionKeyCode(2);
+  if (!isDescribeKey) {
     wasKeyTaken_ = true;
     framesSinceKey_ = 0;
     return false;
@@ -96,7 +107,7 @@ void Narrator::describeScreen() {
   if (board_) {
     say(describeBoardPage(*board_, pageFrom_), SpeechKind::Turn);
   } else {
-    say(words_.empty() ? "The screen is blank." : joined(words_), SpeechKind::Turn);
+    say(words_.empty() ? "The screen is blank." : sentencesOfNew(words_.view(), ""), SpeechKind::Turn);
   }
 }
 

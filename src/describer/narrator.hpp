@@ -10,12 +10,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/screen_watcher.hpp"
 #include "console/speech_output.hpp"
 #include "describer/board_sentences.hpp"
 #include "describer/shown_board.hpp"
+#include "describer/spoken_text.hpp"
 
 namespace zarnovik {
 
@@ -46,8 +46,9 @@ class Narrator final : public ScreenWatcher {
 
   SpeechOutput& output_;
   Phase phase_ = Phase::Away;
-  // The screen's words besides a board, as last shown: only new ones are said.
-  std::vector<std::string> words_;
+  // The screen's words besides a board, one text a line, as last shown: only new ones are
+  // said.
+  SpokenText words_;
   // The board of the frame last shown.
   std::optional<ShownBoard> board_;
   ToldBoard told_;
@@ -57,7 +58,7 @@ class Narrator final : public ScreenWatcher {
   int framesSinceKey_ = 0;
   int framesSinceSaid_ = 0;
   // Where F2 goes on from: 0 begins the board again. A turn begins it again too.
-  std::size_t pageFrom_ = 0;
+  int pageFrom_ = 0;
 };
 
 }  // namespace zarnovik

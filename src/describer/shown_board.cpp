@@ -1,111 +1,136 @@
 #include "describer/shown_board.hpp"
 
-#include <algorithm>
-#include <string_view>
-
 #include "console/screen_buffer.hpp"
 
 namespace zarnovik {
 namespace {
 
-constexpr std::string_view kChaserGlyphs = "MSKH";
-constexpr char kWreckGlyph = '@';
 constexpr char kPlayerGlyph = 'Q';
 constexpr char kWallGlyph = '#';
+// The status line's texts begin at fixed columns of row 23: " Energy =" at 3, " Safe
+// Teleports =" at 43, each number right after its label.
+constexpr std::string_view kEnergyLabel = " Energy =";
+constexpr int kEnergyColumn = 3;
+constexpr std::string_view kStockLabel = " Safe Teleports =";
+constexpr int kStockColumn = 43;
 
-[[nodiscard]] bool isWallRow(const std::string& row) {
-  return row.find_first_not_of(kWallGlyph) == std::string::npos;
+[[nodiscard]] char characterAt(const ScreenBuffer& screen, int row, int column) {
+  return screen.cell(row, column).character;
 }
 
-// The number after label on the status line, as it stands there.
-[[nodiscard]] std::string readNumberAfter(const std::string& line, std::string_view label) {
-  const auto at = line.find(label);
-  if (at == std::string::npos) return "?";
-  auto from = line.find_first_not_of(' ', at + label.size());
-  if (from == std::string::npos) return "?";
-  auto end = from;
-  if (line[end] == '-') ++end;
-  while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
-  if (end == from || (end == from + 1 && line[from] == '-')) return "?";
-  return line.substr(from, end - from);
+[[nodiscard]] bool showsText(const ScreenBuffer& screen, int row, int column, std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (characterAt(screen, row, column + static_cast<int>(at)) != text[at]) return false;
+  }
+  return true;
 }
 
-[[nodiscard]] bool showsStatusLine(const std::string& line) {
-  return line.starts_with("##") && line.find("Energy =") != std::string::npos;
+[[nodiscard]] bool rowShows(const ScreenBuffer& screen, int row, std::string_view text) {
+  for (int column = 1; column + static_cast<int>(text.size()) <= kScreenColumns + 1; ++column) {
+    if (showsText(screen, row, column, text)) return true;
+  }
+  return false;
 }
 
-[[nodiscard]] std::string readStatus(const std::string& line) {
-  return "Energy " + readNumberAfter(line, "Energy =") + ", safe teleports " +
-         readNumberAfter(line, "Safe Teleports =");
+[[nodiscard]] bool showsStatusLine(const ScreenBuffer& screen) {
+  return showsText(screen, kBoardLastRow, 1, "##") &&
+         showsText(screen, kBoardLastRow, kEnergyColumn, kEnergyLabel);
+}
+
+// The number after a label at column, a blank or a minus sign and then digits.
+[[nodiscard]] ShownNumber readNumber(const ScreenBuffer& screen, int column) {
+  ShownNumber number;
+  const char sign = characterAt(screen, kBoardLastRow, column);
+  if (sign == '-') number.text[number.size++] = sign;
+  for (int at = column + 1; number.size < number.text.size() && at <= kScreenColumns; ++at) {
+    const char digit = characterAt(screen, kBoardLastRow, at);
+    if (digit < '0' || digit > '9') break;
+    number.text[number.size++] = digit;
+  }
+  if (number.size == 0 || number.view() == "-") number = ShownNumber{{'?'}, 1};
+  return number;
+}
+
+void addStatus(const ScreenBuffer& screen, SpokenText& words) {
+  words.add("Energy ");
+  words.add(readNumber(screen, kEnergyColumn + static_cast<int>(kEnergyLabel.size())).view());
+  words.add(", safe teleports ");
+  words.add(readNumber(screen, kStockColumn + static_cast<int>(kStockLabel.size())).view());
+}
+
+void addWords(const ScreenBuffer& screen, int first, int last, SpokenText& words) {
+  for (int row = first; row <= last; ++row) {
+    bool isInText = false;
+    bool blankAfterText = false;
+    // A wall or two blanks end a text; one blank stays inside it.
+    for (int column = 1; column <= kScreenColumns + 1; ++column) {
+      const char character = column > kScreenColumns ? kWallGlyph : characterAt(screen, row, column);
+      if (character == kWallGlyph || (character == ' ' && blankAfterText)) {
+        if (isInText) words.add('\n');
+        isInText = false;
+        blankAfterText = false;
+      } else if (character == ' ') {
+        blankAfterText = isInText;
+      } else {
+        if (blankAfterText) words.add(' ');
+        words.add(character);
+        isInText = true;
+        blankAfterText = false;
+      }
+    }
+  }
 }
 
 }  // namespace
 
-int ShownBoard::chaserCount() const {
-  return static_cast<int>(
-      std::count_if(pieces.begin(), pieces.end(), [](const ShownPiece& piece) { return !piece.isWreck(); }));
-}
-
-int ShownBoard::wreckCount() const {
-  return static_cast<int>(pieces.size()) - chaserCount();
+char ShownBoard::pieceAt(Position at) const {
+  if (at.row < 2 || at.row >= kBoardLastRow || at.column < 2 || at.column >= kBoardLastColumn) return ' ';
+  return pieces[static_cast<std::size_t>((at.row - 2) * kInsideColumns + at.column - 2)];
 }
 
 std::optional<ShownBoard> readBoard(const ScreenBuffer& screen) {
-  const std::string statusLine = screen.rowText(kBoardLastRow);
-  if (!isWallRow(screen.rowText(1)) || !showsStatusLine(statusLine)) return std::nullopt;
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    if (characterAt(screen, 1, column) != kWallGlyph) return std::nullopt;
+  }
+  if (!showsStatusLine(screen)) return std::nullopt;
   ShownBoard board;
   bool hasPlayer = false;
+  std::size_t at = 0;
   for (int row = 2; row < kBoardLastRow; ++row) {
-    const std::string text = screen.rowText(row);
-    if (text.find("AIEEEEEE!?") != std::string::npos) board.callout = ShownCallout::Caught;
-    if (text.find("Yahoo!") != std::string::npos) board.callout = ShownCallout::Cleared;
     for (int column = 2; column < kBoardLastColumn; ++column) {
-      const char glyph = text[static_cast<std::size_t>(column - 1)];
-      if (glyph == kPlayerGlyph) {
-        board.player = {row, column};
-        hasPlayer = true;
-      } else if (glyph == kWreckGlyph || kChaserGlyphs.find(glyph) != std::string_view::npos) {
-        board.pieces.push_back({glyph, {row, column}});
+      char glyph = characterAt(screen, row, column);
+      hasPlayer = hasPlayer || glyph == kPlayerGlyph;
+      if (glyph == kPlayerGlyph) board.player = {row, column};
+      if (isChaserGlyph(glyph)) {
+        ++board.chasers;
+      } else if (glyph == kWreckGlyph) {
+        ++board.wrecks;
+      } else {
+        glyph = ' ';
       }
+      board.pieces[at++] = glyph;
     }
   }
   if (!hasPlayer) return std::nullopt;
-  board.energy = readNumberAfter(statusLine, "Energy =");
-  board.safeTeleports = readNumberAfter(statusLine, "Safe Teleports =");
+  // The callout stands on the Q's row.
+  if (rowShows(screen, board.player.row, "AIEEEEEE!?")) board.callout = ShownCallout::Caught;
+  if (rowShows(screen, board.player.row, "Yahoo!")) board.callout = ShownCallout::Cleared;
+  board.energy = readNumber(screen, kEnergyColumn + static_cast<int>(kEnergyLabel.size()));
+  board.safeTeleports = readNumber(screen, kStockColumn + static_cast<int>(kStockLabel.size()));
   return board;
 }
 
-std::vector<std::string> readWords(const ScreenBuffer& screen, int first, int last) {
-  std::vector<std::string> texts;
-  for (int row = first; row <= last; ++row) {
-    std::string text;
-    bool blankAfterText = false;
-    // A wall or two blanks end a text; one blank stays inside it.
-    for (const char character : screen.rowText(row) + kWallGlyph) {
-      if (character == kWallGlyph || (character == ' ' && blankAfterText)) {
-        if (!text.empty()) texts.push_back(text);
-        text.clear();
-        blankAfterText = false;
-      } else if (character == ' ') {
-        blankAfterText = !text.empty();
-      } else {
-        if (blankAfterText) text += ' ';
-        text += character;
-        blankAfterText = false;
-      }
+void readScreenWords(const ScreenBuffer& screen, bool showsBoard, SpokenText& words) {
+  words.clear();
+  if (!showsBoard) {
+    addWords(screen, 1, kBoardLastRow - 1, words);
+    if (showsStatusLine(screen)) {
+      words.add("Last game: ");
+      addStatus(screen, words);
+      words.add('\n');
     }
   }
-  return texts;
-}
-
-std::vector<std::string> readScreenWords(const ScreenBuffer& screen, bool showsBoard) {
-  if (showsBoard) return readWords(screen, kBoardLastRow + 1, kScreenRows);
-  std::vector<std::string> words = readWords(screen, 1, kBoardLastRow - 1);
-  const std::string statusLine = screen.rowText(kBoardLastRow);
-  if (showsStatusLine(statusLine)) words.push_back("Last game: " + readStatus(statusLine));
-  const auto below = readWords(screen, kBoardLastRow + 1, kScreenRows);
-  words.insert(words.end(), below.begin(), below.end());
-  return words;
+  addWords(screen, kBoardLastRow + 1, kScreenRows, words);
 }
 
 }  // namespace zarnovik

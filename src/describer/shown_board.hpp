@@ -5,11 +5,12 @@
 // reads every frame through this.
 #pragma once
 
+#include <array>
 #include <optional>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "console/position.hpp"
+#include "describer/spoken_text.hpp"
 
 namespace zarnovik {
 
@@ -18,39 +19,49 @@ class ScreenBuffer;
 // The board's walls: rows 1 and 23, columns 1 and 80.
 inline constexpr int kBoardLastRow = 23;
 inline constexpr int kBoardLastColumn = 80;
+inline constexpr int kInsideRows = kBoardLastRow - 2;
+inline constexpr int kInsideColumns = kBoardLastColumn - 2;
 
 enum class ShownCallout { None, Caught, Cleared };
 
-struct ShownPiece {
-  char glyph;  // 'M', 'S', 'K', 'H' for a chaser, '@' for a wreck
-  Position at;
-  [[nodiscard]] bool isWreck() const { return glyph == '@'; }
-  friend bool operator==(const ShownPiece&, const ShownPiece&) = default;
+inline constexpr char kWreckGlyph = '@';
+
+[[nodiscard]] constexpr bool isChaserGlyph(char glyph) {
+  return glyph == 'M' || glyph == 'S' || glyph == 'K' || glyph == 'H';
+}
+
+// A number on the status line as it is written there, "?" where none can be read.
+struct ShownNumber {
+  std::array<char, 8> text{};
+  std::size_t size = 0;
+  [[nodiscard]] std::string_view view() const { return {text.data(), size}; }
+  friend bool operator==(const ShownNumber&, const ShownNumber&) = default;
 };
 
 struct ShownBoard {
   Position player;
-  // Row by row from the top, each row from the left, as the screen holds them.
-  std::vector<ShownPiece> pieces;
-  // The status line's numbers as written there, "?" where one cannot be read.
-  std::string energy;
-  std::string safeTeleports;
+  // The cells inside the walls, row by row: ' ' for nothing (and under the callout's letters),
+  // a chaser's letter, or '@' for a wreck. The Q's own cell is ' ': the Q hides what is there.
+  std::array<char, static_cast<std::size_t>(kInsideRows) * kInsideColumns> pieces{};
+  int chasers = 0;
+  int wrecks = 0;
+  ShownNumber energy;
+  ShownNumber safeTeleports;
   ShownCallout callout = ShownCallout::None;
 
-  [[nodiscard]] int chaserCount() const;
-  [[nodiscard]] int wreckCount() const;
+  // ' ' for any cell outside the walls' inside.
+  [[nodiscard]] char pieceAt(Position at) const;
+  friend bool operator==(const ShownBoard&, const ShownBoard&) = default;
 };
 
 // The board the screen shows, or nothing when it shows none: no wall along row 1, no status
 // line on row 23, or no Q.
 [[nodiscard]] std::optional<ShownBoard> readBoard(const ScreenBuffer& screen);
 
-// The texts of rows first to last, each run of characters between walls or wider gaps one
-// text ("Hit Any Key"), in reading order.
-[[nodiscard]] std::vector<std::string> readWords(const ScreenBuffer& screen, int first, int last);
-
-// What a screen says besides a board: below a board, its prompt rows; on any other screen all
-// its words, the status line a last game left under the title read as such.
-[[nodiscard]] std::vector<std::string> readScreenWords(const ScreenBuffer& screen, bool showsBoard);
+// What a screen says besides a board, one text a line ("Hit Any Key\n"): each run of
+// characters between walls or wider gaps one text, in reading order. Below a board only its
+// prompt rows; on any other screen all its words, the status line a last game left under the
+// title read as such.
+void readScreenWords(const ScreenBuffer& screen, bool showsBoard, SpokenText& words);
 
 }  // namespace zarnovik

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "console/extended_key.hpp"
 
@@ -264,6 +265,7 @@ void KeyDecoder::finish(Clock::time_point at, std::vector<std::string>& keys) {
   // The state stays as it is, so that the rest, if it comes in time, completes the sequence
   // without a key of its own.
   isTail_ = true;
+  isKept_ = false;
   swallowUntil_ = at + escapeWindow_;
 }
 
@@ -271,8 +273,25 @@ bool KeyDecoder::isMidSequence() const {
   return state_ != State::Ground && !isTail_;
 }
 
+void KeyDecoder::keepCut() {
+  if (isMidSequence()) isKept_ = true;
+}
+
+int KeyDecoder::takeAnswers() {
+  const int answers = answers_;
+  answers_ = 0;
+  return answers;
+}
+
 void KeyDecoder::feedEscape(std::uint8_t byte, std::vector<std::string>& keys) {
   const bool opensSequence = byte == '[' || byte == 'O' || isStringIntroducer(byte);
+  if (std::exchange(isKept_, false) && !opensSequence) {
+    // An answer's Esc is followed at once by what opens its sequence; this Esc was a key.
+    keys.push_back(keyOfCutSequence());
+    endSilently();
+    feedGround(byte, keys);
+    return;
+  }
   if (isTail_ && !opensSequence) {
     // After an Esc already given out only the start of a sequence continues it; any other
     // byte was typed after the Esc.
@@ -315,6 +334,7 @@ void KeyDecoder::feedControlSequence(std::uint8_t byte, std::vector<std::string>
     payloadNeeded_ = kMousePayload;
   } else if (byte >= 0x40 && byte <= 0x7E) {
     if (isReport(parameters_, byte)) {
+      if (byte == answerFinal_) ++answers_;
       endSilently();
     } else {
       endSequence(controlSequenceKey(parameters_, byte, escapeDoubled_), keys);
@@ -429,6 +449,7 @@ void KeyDecoder::endSequence(std::string key, std::vector<std::string>& keys) {
 void KeyDecoder::endSilently() {
   state_ = State::Ground;
   isTail_ = false;
+  isKept_ = false;
   escapeDoubled_ = false;
   parameters_.clear();
   payloadNeeded_ = 0;

@@ -62,6 +62,20 @@ class KeyDecoder {
   // since nothing is held back then.
   [[nodiscard]] bool isMidSequence() const;
 
+  // Called instead of finish() while the terminal owes an answer, which may be what a sequence
+  // cut short is the start of: it stays open for its rest. A lone Esc kept so continues only
+  // with what opens a sequence; another Esc or any other byte shows it was typed, and it is
+  // given out first.
+  void keepCut();
+  // Whether the sequence being read was kept by keepCut() and nothing has come since.
+  [[nodiscard]] bool isKept() const { return isKept_; }
+
+  // The final byte of the answer the console asks the terminal for ('c' for the identity,
+  // 'R' for the cursor's position). Answers are swallowed as every report is, and counted.
+  void expectAnswersEndingIn(std::uint8_t final) { answerFinal_ = final; }
+  // The answers read since the last call.
+  int takeAnswers();
+
  private:
   enum class State : std::uint8_t {
     Ground,
@@ -100,6 +114,9 @@ class KeyDecoder {
   // swallowUntil_.
   bool isTail_ = false;
   Clock::time_point swallowUntil_{};
+  bool isKept_ = false;
+  std::uint8_t answerFinal_ = 0;
+  int answers_ = 0;
   bool escapeDoubled_ = false;  // Esc Esc: the second one begins an Alt+key
   std::string parameters_;      // of the control sequence being read
   int payloadNeeded_ = 0;       // bytes of the X10 mouse report still to come

@@ -78,6 +78,20 @@ void openEntry(const std::string& type) {
   throw TerminalUnavailable(quoted + " is a hardcopy terminal, which cannot show the game");
 }
 
+// A request with the form of its answer, as the type spells them: an escape sequence short
+// enough to be a request, and an answer that ends in a control sequence's final byte.
+bool readRequest(const char* request, const char* answer, TerminalCapabilities& caps) {
+  constexpr std::size_t kLongestRequest = 16;
+  const std::string text = stripPadding(stringCapability(request).c_str());
+  const std::string form = stringCapability(answer);
+  if (text.empty() || text.size() > kLongestRequest || text.front() != '\x1b' || form.empty()) return false;
+  const char final = form.back();
+  if (final < 0x40 || final > 0x7E) return false;
+  caps.answerRequest = text;
+  caps.answerFinal = final;
+  return true;
+}
+
 void readEntry(TerminalCapabilities& caps) {
   caps.enterAlternateScreen = stripPadding(stringCapability("smcup").c_str());
   caps.leaveAlternateScreen = stripPadding(stringCapability("rmcup").c_str());
@@ -91,6 +105,7 @@ void readEntry(TerminalCapabilities& caps) {
   caps.cursorDown = stripPadding(stringCapability("cud1").c_str());
   caps.cursorLeft = stripPadding(stringCapability("cub1").c_str());
   caps.cursorHome = stripPadding(stringCapability("home").c_str());
+  if (!readRequest("u9", "u8", caps)) readRequest("u7", "u6", caps);
   using Caps = TerminalCapabilities;
   caps.cursorAddresses = Expansions(parameterisedCapability("cup", 2), Caps::kRows * Caps::kColumns);
   caps.columnAddresses = Expansions(parameterisedCapability("hpa", 1), Caps::kColumns);

@@ -68,6 +68,11 @@ struct TerminalCapabilities {
   std::string cursorDown;            // cud1
   std::string cursorLeft;            // cub1
   std::string cursorHome;            // home
+  // A request the terminal answers only once it has taken in everything sent before it: the
+  // identity request (u9, its answer's form in u8) or, where the type has only that, the
+  // cursor's position (u7, u6). Empty where the type has neither; answerFinal is then 0.
+  std::string answerRequest;
+  char answerFinal = 0;  // the last byte of the answer
 
   // For every value the 80 x 25 screen can need, rows and columns from 1.
   Expansions cursorAddresses;      // cup, row-major, kRows x kColumns

@@ -16,6 +16,7 @@
 #include "console/random_source.hpp"
 #include "terminal/call_deadline.hpp"
 #include "terminal/frame_writer.hpp"
+#include "terminal/link_gauge.hpp"
 #include "terminal/terminal_capabilities.hpp"
 #include "terminal/terminal_input.hpp"
 #include "terminal/terminal_modes.hpp"
@@ -30,6 +31,14 @@ namespace {
 // How long the way out waits for a terminal that does not read to take the bytes that give
 // it back. A terminating signal ends the game within a second whatever the terminal does.
 constexpr std::chrono::milliseconds kGiveBackWait{400};
+// How long the way out may take in all, reading the answers still due after the bytes above,
+// so that none reaches the shell as typed input: behind 9600 baud a frame and the reset take
+// well over half of it to cross. A terminal that did not take the bytes in kGiveBackWait is
+// not read at all: it will not answer in time.
+constexpr std::chrono::milliseconds kWayOutWait{900};
+// Frames left undrawn in a row while typed-ahead keys wait: a queue that never empties (a key
+// held down faster than the frames) still shows the board a few times a second.
+constexpr int kMostFramesHeldForKeys = 8;
 
 void requireTerminal() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
@@ -87,7 +96,7 @@ class TerminalConsole::Session final {
   Session(Session&&) = delete;
   Session& operator=(Session&&) = delete;
 
-  void present(const ScreenBuffer& screen);
+  void present(const ScreenBuffer& screen, bool areKeysWaiting);
   void gather(KeyQueue& keys);
   DeviceSize measure();
   void waitForInput(std::chrono::milliseconds limit);
@@ -100,6 +109,9 @@ class TerminalConsole::Session final {
   void handleSignals();
   void suspend();
   void adoptTerminalSize();
+  void askIfDue(Clock::time_point now);
+  void takeAnswers();
+  void drainAnswers(Clock::time_point deadline) noexcept;
 
   // Declared first, so the handlers are there before the terminal is taken over and are put
   // back only after it has been given back.
@@ -109,14 +121,20 @@ class TerminalConsole::Session final {
   TerminalOutput output_;
   TerminalInput input_{STDIN_FILENO, TerminalInput::escapeDelayFromEnvironment()};
   std::vector<std::string> decoded_;
+  LinkGauge gauge_{!capabilities_.answerRequest.empty()};
   ShownTerminal shown_;
   FrameOrder order_ = FrameOrder::TopDown;
+  // The next frame goes out at once, neither held behind an answer nor behind waiting keys:
+  // it begins a screen the player waits for.
+  bool sendsNextFrame_ = false;
+  int framesHeldForKeys_ = 0;
   // When the terminal will surely have taken the last enterText.
   Clock::time_point enteredBy_;
   DeviceSize size_ = readTerminalSize(STDOUT_FILENO).value_or(kSmallestPlayableSize);
 };
 
 TerminalConsole::Session::Session() : capabilities_(loadCapabilities()) {
+  input_.expectAnswersEndingIn(static_cast<std::uint8_t>(capabilities_.answerFinal));
   takeOver();
   TerminalSignals::armEmergencyExit(modes_.shellModes(), capabilities_.resetText(), output_.fd(),
                                     output_.flagsToRestore());
@@ -133,18 +151,54 @@ void TerminalConsole::Session::takeOver() {
   output_.queue(capabilities_.enterText());
   enteredBy_ = output_.drawnBy();
   shown_ = ShownTerminal{};
+  // The first request goes with the modes, ahead of the first frame, so that its answer
+  // comes after only a few bytes and tells at once whether the terminal answers.
+  askIfDue(Clock::now());
+}
+
+void TerminalConsole::Session::askIfDue(Clock::time_point now) {
+  if (!gauge_.shouldAsk(now)) return;
+  output_.queue(capabilities_.answerRequest);
+  gauge_.asked(now, output_.drawnBy());
+}
+
+void TerminalConsole::Session::takeAnswers() {
+  const Clock::time_point now = Clock::now();
+  for (int answers = input_.takeAnswers(); answers > 0; --answers) gauge_.answered(now);
+  gauge_.expire(now);
+}
+
+// Read and dropped: an answer left unread would reach the shell as if typed.
+void TerminalConsole::Session::drainAnswers(Clock::time_point deadline) noexcept {
+  std::vector<std::string> dropped;
+  try {
+    while (true) {
+      input_.read(dropped, gauge_.answerDueBy());
+      takeAnswers();
+      const Clock::time_point until = std::min(deadline, gauge_.answerDueBy());
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+      if (!gauge_.isAnswerDue() || left.count() <= 0) return;
+      input_.waitForInput(left);
+      dropped.clear();
+    }
+  } catch (...) {
+    // The terminal has gone: nothing is left to reach a shell on it.
+  }
 }
 
 // After the drop the terminal shows some part of what it was sent, perhaps ending inside a
 // sequence; every frame starts with a reset, which ends any such sequence. Where the drop may
 // have taken the modes' own bytes as well, they go again.
 void TerminalConsole::Session::dropUndrawnFrames() {
-  if (!output_.mayBeDrawing()) return;
+  order_ = FrameOrder::BottomRowFirst;
+  sendsNextFrame_ = true;
+  // Where the terminal answers, no more than a frame is ever on its way: nothing worth the
+  // repaint a drop costs.
+  if (gauge_.knowsAnswers() || !output_.mayBeDrawing()) return;
   const bool mayHaveDroppedEntry = Clock::now() < enteredBy_;
   output_.discardUndrawn();
   if (mayHaveDroppedEntry) output_.queue(capabilities_.enterText());
   shown_ = ShownTerminal{};
-  order_ = FrameOrder::BottomRowFirst;
 }
 
 // The picture erased first: terminals without an alternate screen would keep it, and tmux,
@@ -152,25 +206,45 @@ void TerminalConsole::Session::dropUndrawnFrames() {
 // the shell's screen. A frame cut short is finished first, or the reset would land inside
 // one of its sequences.
 void TerminalConsole::Session::giveBack() noexcept {
+  const Clock::time_point start = Clock::now();
   output_.sendBefore(capabilities_.resetText(), kGiveBackWait);
+  if (Clock::now() - start < kGiveBackWait) drainAnswers(start + kWayOutWait);
   modes_.leave();
 }
 
-void TerminalConsole::Session::present(const ScreenBuffer& screen) {
+// A frame skipped here is not lost: the next one is written against what the terminal was
+// sent, so it paints the difference between what the terminal shows and the newest frame.
+void TerminalConsole::Session::present(const ScreenBuffer& screen, bool areKeysWaiting) {
   handleSignals();
-  // The terminal has not yet taken the last frame: this one is skipped, and the next one is
-  // written against what it was sent.
+  takeAnswers();
+  // The terminal has not yet taken the last frame.
   if (output_.isBlocked() && !output_.flush()) return;
+  const Clock::time_point now = Clock::now();
+  if (!sendsNextFrame_) {
+    // The frames between are not drawn while the link is behind, nor while the turns of
+    // typed-ahead keys are still to run.
+    if (gauge_.holdsFrames(now)) return;
+    if (areKeysWaiting && framesHeldForKeys_ < kMostFramesHeldForKeys) {
+      ++framesHeldForKeys_;
+      return;
+    }
+  }
+  framesHeldForKeys_ = 0;
   std::string bytes = writeFrame(shown_, screen, size_, capabilities_, order_);
   order_ = FrameOrder::TopDown;
   if (bytes.empty()) return;
-  output_.send(bytes);
+  sendsNextFrame_ = false;
+  output_.queue(bytes);
+  askIfDue(now);
+  output_.flush();
 }
 
 void TerminalConsole::Session::gather(KeyQueue& keys) {
   handleSignals();
   decoded_.clear();
-  input_.read(decoded_);
+  // While an answer is due, a sequence cut short may be its start.
+  input_.read(decoded_, gauge_.answerDueBy());
+  takeAnswers();
   // A full queue drops the rest, as the keyboard buffer does.
   for (std::string& key : decoded_) keys.push(std::move(key));
 }
@@ -238,7 +312,7 @@ TerminalConsole::TerminalConsole() {
 TerminalConsole::~TerminalConsole() = default;
 
 void TerminalConsole::presentScreen(const ScreenBuffer& screen) {
-  session_->present(screen);
+  session_->present(screen, hasKeysWaiting());
 }
 
 void TerminalConsole::gatherKeys(KeyQueue& keys) {

@@ -69,15 +69,19 @@ std::size_t TerminalInput::readWaiting(std::vector<std::string>& keys) {
   return total;
 }
 
-void TerminalInput::read(std::vector<std::string>& keys) {
+void TerminalInput::read(std::vector<std::string>& keys, Clock::time_point keepCutUntil) {
   if (readWaiting(keys) >= kMaxBytesPerFrame) return;
   // A sequence begun: its rest is on its way, as long as the escape delay. A read stopped by
   // the limit goes on in the next frame with the sequence it was in.
   auto deadline = Clock::now() + escapeDelay_;
-  while (decoder_.isMidSequence()) {
+  while (decoder_.isMidSequence() && !decoder_.isKept()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0 || pollInput(fd_, static_cast<int>(left.count())) != Readiness::Input) break;
     if (readWaiting(keys) > 0) deadline = Clock::now() + escapeDelay_;
+  }
+  if (decoder_.isMidSequence() && Clock::now() < keepCutUntil) {
+    decoder_.keepCut();
+    return;
   }
   decoder_.finish(Clock::now(), keys);
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,14 @@ class TerminalInput {
   TerminalInput(int fd, std::chrono::milliseconds escapeDelay);
 
   // The keys that have arrived, appended to keys. Never waits longer than the escape delay,
-  // and that only while a sequence has begun. Throws ProgramEnd with the hang-up status when
-  // the terminal has hung up or its input has ended.
-  void read(std::vector<std::string>& keys);
+  // and that only while a sequence has begun. Until keepCutUntil (while the terminal owes an
+  // answer) a sequence still cut after the delay is kept open for the answer's rest rather
+  // than given out as a key, and read on in the next call without waiting. Throws ProgramEnd
+  // with the hang-up status when the terminal has hung up or its input has ended.
+  void read(std::vector<std::string>& keys, Clock::time_point keepCutUntil = {});
+  // The answers to the console's requests read so far, since the last call.
+  int takeAnswers() { return decoder_.takeAnswers(); }
+  void expectAnswersEndingIn(std::uint8_t final) { decoder_.expectAnswersEndingIn(final); }
   // Waits until a byte arrives, a signal comes or the timeout passes.
   void waitForInput(std::chrono::milliseconds timeout) const;
 

@@ -9,8 +9,8 @@
 
 int main() {
   using zarnovik::ExtendedKey;
-  // The keys a browser reports by name; Alt combinations and the function keys stay the
-  // browser's, and the terminal's other codes have no browser key.
+  // The keys a browser reports by name; Alt combinations and the function keys but F2 (the
+  // describer's) stay the browser's, and the terminal's other codes have no browser key.
   const std::pair<const char*, ExtendedKey> keys[] = {
       {"Home", ExtendedKey::Home},         {"Up", ExtendedKey::Up},
       {"PageUp", ExtendedKey::PageUp},     {"Left", ExtendedKey::Left},
@@ -24,5 +24,6 @@ int main() {
     json += json.empty() ? "{" : ",";
     json += "\"" + std::string(name) + "\":" + std::to_string(static_cast<int>(key));
   }
+  json += ",\"F2\":" + std::to_string(zarnovik::functionKeyCode(2));
   std::printf("%s}\n", json.c_str());
 }

@@ -139,6 +139,7 @@ describe("the keys", () => {
       ["Insert", "", "Insert"],
       ["Delete", "", "Delete"],
       ["Enter", "NumpadEnter", "KeypadEnter"],
+      ["F2", "", "F2"],
     ];
     assert.deepEqual(
       cases.map(([, , name]) => name).sort(),
@@ -153,6 +154,7 @@ describe("the keys", () => {
       );
     }
     for (let number = 1; number <= 24; ++number) {
+      if (number === 2) continue;
       assert.equal(
         await page.evaluate((k) => window.zarnovik.keyText(k), `F${number}`),
         null,
@@ -701,18 +703,8 @@ async function hearNext(page, count, pattern, timeout = 5000) {
   return (await heardSince(page, count)).find(({ text }) => pattern.test(text));
 }
 
-// What a player hears after a turn, read back: the Q's place, the pieces around by
-// direction, the nearest chasers by their offsets.
-const DIRECTIONS = {
-  up: [-1, 0],
-  "up right": [-1, 1],
-  right: [0, 1],
-  "down right": [1, 1],
-  down: [1, 0],
-  "down left": [1, -1],
-  left: [0, -1],
-  "up left": [-1, -1],
-};
+// What a player hears after a turn, read back: the Q's place when it is said, and every
+// piece named, by its offset from the Q ("M left", "K 2 down right", "S 3 up 1 left").
 const MOVES = {
   8: [-1, 0],
   9: [-1, 1],
@@ -724,46 +716,72 @@ const MOVES = {
   7: [-1, -1],
   5: [0, 0],
 };
+const WAY_STEPS = { up: [-1, 0], down: [1, 0], left: [0, -1], right: [0, 1] };
+// The board's inside as the player counts it: columns 1 to 78, rows 1 to 21.
+const LAST_COLUMN = 78;
+const LAST_ROW = 21;
+
+// A way's offset: a number before a direction counts its steps; a second direction without
+// one goes as far as the first (a diagonal).
+function offsetOf(way) {
+  const offset = [0, 0];
+  let count = null;
+  let last = 1;
+  for (const word of way.split(" ")) {
+    if (/^\d+$/.test(word)) {
+      count = Number(word);
+      continue;
+    }
+    const steps = count === null ? last : count;
+    offset[0] += WAY_STEPS[word][0] * steps;
+    offset[1] += WAY_STEPS[word][1] * steps;
+    last = steps;
+    count = null;
+  }
+  return offset;
+}
 
 function understand(words) {
-  const [, column, row] = words.match(/Q at column (\d+), row (\d+)/).map(Number);
-  const blocked = new Set();
-  const around = words.match(/Around: ([^.]*)\./);
-  for (const item of around ? around[1].split(", ") : [])
-    blocked.add(item.replace(/ (wall|wreck|[MSKH])$/, ""));
-  const chasers = [];
-  const nearest = words.match(/Nearest: ([^.]*)\./);
-  for (const item of nearest ? nearest[1].split("; ") : []) {
-    const place = { row, column };
-    for (const [, steps, way] of item.matchAll(/(\d+) (up|down|left|right)/g)) {
-      if (way === "up" || way === "down") place.row += (way === "up" ? -1 : 1) * Number(steps);
-      else place.column += (way === "left" ? -1 : 1) * Number(steps);
-    }
-    chasers.push(place);
-  }
-  return { row, column, blocked, chasers };
+  const place = words.match(/Q at column (\d+), row (\d+)/);
+  const pieces = [];
+  const item =
+    /(?:^|[.;] )(M|S|K|H|wreck) ((?:\d+ )?(?:up|down|left|right)(?: (?:\d+ )?(?:left|right))?)(?=[.;])/g;
+  for (const [, name, way] of words.matchAll(item)) pieces.push({ name, offset: offsetOf(way) });
+  return { place: place && { column: Number(place[1]), row: Number(place[2]) }, pieces };
 }
 
 // The move that keeps the nearest chaser furthest once every chaser has stepped toward the
-// Q; a teleport when every move is caught.
-function chooseMove({ row, column, blocked, chasers }) {
+// Q, off wrecks and the walls; a teleport when every move is caught.
+function chooseMove({ row, column }, pieces) {
   let best = { key: "*", room: 0 };
   for (const [key, [rowStep, columnStep]] of Object.entries(MOVES)) {
-    const direction = Object.keys(DIRECTIONS).find(
-      (name) => DIRECTIONS[name][0] === rowStep && DIRECTIONS[name][1] === columnStep,
-    );
-    if (direction && blocked.has(direction)) continue;
     const to = { row: row + rowStep, column: column + columnStep };
+    if (to.row < 1 || to.row > LAST_ROW || to.column < 1 || to.column > LAST_COLUMN) continue;
     const room = Math.min(
       99,
-      ...chasers.map(
-        (chaser) =>
-          Math.max(Math.abs(chaser.row - to.row), Math.abs(chaser.column - to.column)) - 1,
-      ),
+      ...pieces.map(({ name, offset }) => {
+        const steps = Math.max(Math.abs(offset[0] - rowStep), Math.abs(offset[1] - columnStep));
+        if (name === "wreck") return steps === 0 ? 0 : 99;
+        return steps - 1;
+      }),
     );
     if (room > best.room) best = { key, room, to };
   }
   return best;
+}
+
+const announced = async (page, count) =>
+  (await heardSince(page, count)).filter(({ region }) => region === "announcer");
+
+// The next sentence in the announcer after record count.
+async function hearSentence(page, count, timeout = 5000) {
+  await page.waitForFunction(
+    (from) => window.heard.slice(from).some(({ region }) => region === "announcer"),
+    count,
+    { timeout, polling: 20 },
+  );
+  // A sentence said twice in a row comes the second time with a blank after it.
+  return (await announced(page, count))[0].text.trimEnd();
 }
 
 describe("a blind player", () => {
@@ -782,33 +800,41 @@ describe("a blind player", () => {
       start.text,
       /^10 chasers\. Q at column \d+, row \d+\. .*Energy 0, safe teleports 0\.$/,
     );
-    let words = start.text;
+    let heard = understand(start.text);
+    let at = heard.place;
     let turns = 0;
-    let moved = 0;
+    let checked = 0;
     for (; turns <= 60; ++turns) {
-      const seen = understand(words);
       // Past 60 turns the level is left to end by itself, which is quicker.
-      const move = turns < 60 ? chooseMove(seen) : { key: "0" };
+      const move = turns < 60 ? chooseMove(at, heard.pieces) : { key: "0" };
       count = (await heardSince(page, 0)).length;
       await page.keyboard.press(move.key);
-      const next =
+      const words =
         move.key === "0"
-          ? await hearNext(page, count, /AIEEEEEE|Yahoo/, 30000)
-          : await hearNext(page, count, /Q at column|AIEEEEEE|Yahoo/);
-      if (/AIEEEEEE!\? Caught\.|Yahoo! Level cleared\./.test(next.text)) break;
-      words = next.text;
-      if (move.to) {
-        const after = understand(words);
-        assert.deepEqual(
-          [after.row, after.column],
-          [move.to.row, move.to.column],
-          `${move.key} from ${seen.row}, ${seen.column}: ${words}`,
-        );
-        ++moved;
+          ? (await hearNext(page, count, /AIEEEEEE|Yahoo/, 30000)).text
+          : await hearSentence(page, count);
+      if (/AIEEEEEE!\? Caught\.|Yahoo! Level cleared\./.test(words)) break;
+      heard = understand(words);
+      if (move.to) at = move.to;
+      if (heard.place && move.key === "*") {
+        at = heard.place;
+      } else if (heard.place) {
+        assert.deepEqual(heard.place, at, `${move.key}: ${words}`);
+      } else if (move.key === "*" || turns % 10 === 9) {
+        // Where a teleport lands beside the Q its place goes unsaid; and now and then the
+        // whole board tells whether the Q is where the words have led the player.
+        count = (await heardSince(page, 0)).length;
+        await page.keyboard.press("F2");
+        const board = understand(await hearSentence(page, count));
+        if (move.key !== "*") {
+          assert.deepEqual(board.place, at, `the Q where the moves took it: ${words}`);
+          ++checked;
+        }
+        at = board.place;
       }
     }
     assert.ok(turns <= 60, "the level ended");
-    assert.ok(moved > 0, "the player moved as the words said");
+    assert.ok(checked > 0, "the player moved as the words said");
     // The callout once over its two seconds' hold, then the title or the next level.
     await hearNext(page, count, /Hit Any Key|chasers\. Q at/, 5000);
     const callouts = (await heardSince(page, count)).filter(({ text }) =>
@@ -817,30 +843,82 @@ describe("a blind player", () => {
     assert.equal(callouts.length, 1, JSON.stringify(callouts));
   });
 
-  it("hears the whole board on F2 and on the Describe button, and no turn passes", async () => {
+  it("hears the whole board on F2 and on the Describe button, going on from there, and no turn passes", async () => {
     const page = await newListenedPage();
     await hearNext(page, 0, /Hit Any Key/);
+    let count = (await heardSince(page, 0)).length;
     await page.keyboard.press("F2");
-    await hearNext(page, 0, /Zarnovik\. Hit Any Key/);
+    assert.equal(await hearSentence(page, count), "Zarnovik. Hit Any Key.");
     await page.keyboard.press("x");
     const start = understand((await hearNext(page, 0, /chasers\. Q at/)).text);
     const before = await readScreen(page);
-    for (const ask of [
-      () => page.keyboard.press("F2"),
-      () => page.getByRole("button", { name: "Describe the board" }).click(),
-    ]) {
-      const count = (await heardSince(page, 0)).length;
-      await ask();
-      const { text } = await hearNext(page, count, /The board is 78 columns by 21 rows/);
-      assert.match(
-        text,
-        new RegExp(
-          `Q at column ${start.column}, row ${start.row}; walls ${start.row} up, ${22 - start.row} down, ${start.column} left, ${79 - start.column} right\\. 10 chasers: `,
-        ),
-      );
-    }
+    count = (await heardSince(page, 0)).length;
+    await page.keyboard.press("F2");
+    const first = await hearSentence(page, count);
+    assert.match(
+      first,
+      new RegExp(
+        `^Q at column ${start.place.column}, row ${start.place.row}, of 78 by 21\\. 10 chasers, 0 wrecks\\. Energy 0, safe teleports 0\\. .* More on F2\\.$`,
+      ),
+    );
+    count = (await heardSince(page, 0)).length;
+    await page.getByRole("button", { name: "Describe the board" }).click();
+    const next = await hearSentence(page, count);
+    assert.match(next, /^More\. (M|S|K|H) /);
+    const named = (text) => understand(text).pieces.length;
+    assert.equal(named(first) + named(next), 10, `${first} / ${next}`);
     assert.equal(await page.evaluate(() => window.zarnovik.waitingKeys()), 0);
     assert.deepEqual(await readScreen(page), before, "no turn passed");
+  });
+
+  it("places in its live region every sentence the module says, as it says it", async () => {
+    const page = await newGamePage({
+      prepare: (opening) =>
+        opening.addInitScript(() => {
+          window.moduleSaid = [];
+          window.regionHeld = [];
+          let create = null;
+          Object.defineProperty(window, "createZarnovik", {
+            configurable: true,
+            set: (made) => {
+              create = made;
+            },
+            get: () => (options) => {
+              const say = options.say;
+              options.say = (text, kind) => {
+                say(text, kind);
+                window.moduleSaid.push({ text, kind });
+                window.regionHeld.push(document.getElementById("announcer").textContent);
+              };
+              return create(options);
+            },
+          });
+        }),
+    });
+    await page.waitForFunction(() => window.moduleSaid.length > 0);
+    // The title's words again on F2, twice; then the level's start and two pages of the board.
+    for (const key of ["F2", "F2", "x", "F2", "F2"]) {
+      const count = await page.evaluate(() => window.moduleSaid.length);
+      await page.keyboard.press(key);
+      await page.waitForFunction((from) => window.moduleSaid.length > from, count);
+    }
+    const { said, held } = await page.evaluate(() => ({
+      said: window.moduleSaid,
+      held: window.regionHeld,
+    }));
+    assert.deepEqual(
+      said.map(({ kind }) => kind),
+      ["callout", "turn", "turn", "callout", "turn", "turn"],
+    );
+    assert.deepEqual(
+      said.slice(0, 3).map(({ text }) => text),
+      Array(3).fill("Zarnovik. Hit Any Key."),
+    );
+    held.forEach((text, index) =>
+      assert.equal(text.trimEnd(), said[index].text, `sentence ${index}`),
+    );
+    // The same sentence again changes the region, so that it is read again.
+    assert.ok(held.every((text, index) => index === 0 || text !== held[index - 1]));
   });
 });
 
@@ -875,7 +953,7 @@ describe("the end of a run", () => {
 });
 
 describe("loading", () => {
-  for (const file of ["page.js", "start.js", "spoken_screen.js", "zarnovik.js", "zarnovik.wasm"]) {
+  for (const file of ["page.js", "start.js", "zarnovik.js", "zarnovik.wasm"]) {
     it(`says in the notice that ${file} did not load`, async () => {
       const page = await newGamePage({
         prepare: (opening) =>

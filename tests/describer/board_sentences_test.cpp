@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/screen_buffer.hpp"
@@ -32,8 +32,14 @@ ShownBoard readSketch(const std::vector<SketchedText>& texts, std::string_view e
 
 // What a listener knows after hearing of the board with the Q at player: nothing new to
 // tell but the pieces.
-ToldBoard toldOf(Position player, int chasers, std::string energy = "0") {
-  return ToldBoard{true, player, 0, chasers, std::move(energy), "0"};
+ShownNumber numberOf(std::string_view text) {
+  ShownNumber number;
+  for (const char character : text) number.text[number.size++] = character;
+  return number;
+}
+
+ToldBoard toldOf(Position player, int chasers, std::string_view energy = "0") {
+  return ToldBoard{true, player, 0, chasers, numberOf(energy), numberOf("0")};
 }
 
 TEST(TurnSentenceTest, UrgentPiecesNearestFirstThenTheNearestOthersThenOnlyWhatChanged) {
@@ -84,7 +90,7 @@ TEST(TurnSentenceTest, UrgentPiecesNearestFirstThenTheNearestOthersThenOnlyWhatC
        "Walls up, left. S 8 down 43 right."},
       {"walls already told",
        {{{2, 3}, "Q"}, {{10, 45}, "S"}},
-       ToldBoard{true, {2, 2}, 1, 1, "0", "0"},
+       ToldBoard{true, {2, 2}, 1, 1, numberOf("0"), numberOf("0")},
        "S 8 down 42 right."},
       {"chasers left and energy when they change",
        {{kMiddle, "Q"}, {{10, 45}, "S"}, {{10, 30}, "@"}},
@@ -138,16 +144,17 @@ TEST(BoardPagesTest, CountsFirstThenEveryPieceOnceNearestFirstAboutFortyWordsAPa
   std::vector<SketchedText> texts{{kMiddle, "Q"}};
   for (int column = 2; column <= 79; column += 3)
     texts.push_back({{15, column}, column % 2 == 0 ? "M" : "@"});
+  for (int row = 2; row <= 22; row += 4) texts.push_back({{row, 45}, "S"});
   const ShownBoard board = readSketch(texts);
   std::vector<std::string> pages;
-  std::size_t from = 0;
+  int from = 0;
   do {
     pages.push_back(describeBoardPage(board, from));
     ASSERT_LT(pages.size(), 10U);
   } while (from != 0);
   ASSERT_GE(pages.size(), 2U);
   EXPECT_EQ(pages.front().rfind(
-                "Q at column 39, row 9, of 78 by 21. 13 chasers, 13 wrecks. Energy 0, safe teleports 0. ", 0),
+                "Q at column 39, row 9, of 78 by 21. 19 chasers, 13 wrecks. Energy 0, safe teleports 0. ", 0),
             0U)
       << pages.front();
   std::string said;
@@ -161,11 +168,15 @@ TEST(BoardPagesTest, CountsFirstThenEveryPieceOnceNearestFirstAboutFortyWordsAPa
     }
     said += pages[page];
   }
-  // Every piece once, in nearness order: a wreck, a chaser, ... as byNearness orders them.
+  // Every piece once, nearest first in a king's steps, then by row, then by column.
+  std::vector<SketchedText> pieces(texts.begin() + 1, texts.end());
+  std::sort(pieces.begin(), pieces.end(), [](const SketchedText& a, const SketchedText& b) {
+    return std::tuple(stepsBetween(kMiddle, a.at), a.at.row, a.at.column) <
+           std::tuple(stepsBetween(kMiddle, b.at), b.at.row, b.at.column);
+  });
   std::size_t at = 0;
-  for (const ShownPiece& piece : byNearness(board.player, board.pieces)) {
-    const std::string named =
-        (piece.isWreck() ? "wreck " : std::string(1, piece.glyph) + " ") + wayTo(board.player, piece.at);
+  for (const SketchedText& piece : pieces) {
+    const std::string named = (piece.text == "@" ? "wreck" : piece.text) + " " + wayTo(kMiddle, piece.at);
     const std::size_t found = said.find(named, at);
     ASSERT_NE(found, std::string::npos) << named;
     at = found + named.size();
@@ -181,9 +192,13 @@ TEST(ShownBoardTest, ReadsTheSketchesPiecesStatusAndCallout) {
   const auto board = readBoard(screen);
   ASSERT_TRUE(board.has_value());
   EXPECT_EQ(board->player, kMiddle);
-  EXPECT_EQ(board->pieces, (std::vector<ShownPiece>{{'K', {5, 5}}, {'@', {5, 6}}}));
-  EXPECT_EQ(board->energy, "-30");
-  EXPECT_EQ(board->safeTeleports, "10");
+  EXPECT_EQ(board->pieceAt({5, 5}), 'K');
+  EXPECT_EQ(board->pieceAt({5, 6}), '@');
+  EXPECT_EQ(board->pieceAt({10, 43}), ' ') << "the callout's letters are no pieces";
+  EXPECT_EQ(board->chasers, 1);
+  EXPECT_EQ(board->wrecks, 1);
+  EXPECT_EQ(board->energy.view(), "-30");
+  EXPECT_EQ(board->safeTeleports.view(), "10");
   EXPECT_EQ(board->callout, ShownCallout::Caught);
   tests::writeAt(screen, {10, 41}, " < Yahoo!    ");
   EXPECT_EQ(readBoard(screen)->callout, ShownCallout::Cleared);

@@ -29,8 +29,12 @@ inline ScreenBuffer boardScreen(const std::vector<SketchedText>& texts, std::str
   writeAt(screen, {1, 1}, std::string(80, '#'));
   for (int row = 2; row <= 22; ++row) writeAt(screen, {row, 1}, "#" + std::string(78, ' ') + "#");
   writeAt(screen, {23, 1}, std::string(80, '#'));
-  writeAt(screen, {23, 3}, " Energy = " + std::string(energy) + " ");
-  writeAt(screen, {23, 43}, " Safe Teleports = " + std::string(safeTeleports) + " ");
+  // As the status line writes its numbers: a blank before one that is not negative.
+  const auto number = [](std::string_view text) {
+    return (text.starts_with('-') ? "" : " ") + std::string(text) + " ";
+  };
+  writeAt(screen, {23, 3}, " Energy =" + number(energy));
+  writeAt(screen, {23, 43}, " Safe Teleports =" + number(safeTeleports));
   for (const SketchedText& text : texts) writeAt(screen, text.at, text.text);
   return screen;
 }

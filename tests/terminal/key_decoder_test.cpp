@@ -359,5 +359,55 @@ TEST(KeyDecoderTest, EndsAStringThatNeverEndsAfterAQuiet) {
   EXPECT_EQ(decodeBursts({{0, endless}, {100, endless.substr(4)}, {400, "5"}}), Keys{"5"});
 }
 
+// While the terminal owes an answer the console keeps a cut sequence open (keepCut) instead
+// of giving it out, until the answer is read or its time runs out (finish). An answer cut
+// after its Esc then gives no key; an Esc the player typed meanwhile is still Esc, once, however
+// the answer's bytes fall around it.
+TEST(KeyDecoderTest, KeepsASequenceCutWhileAnAnswerIsDue) {
+  // Bursts read while the answer is due; then, if `timesOut`, the answer's time runs out.
+  struct KeptCase {
+    const char* name;
+    std::vector<std::string> bursts;
+    bool timesOut;
+    Keys expected;
+    int answers;
+  };
+  const std::string answer = "\x1b[?1;2c";
+  const KeptCase cases[] = {
+      {"AnswerCutAfterItsEsc", {"\x1b", "[?1;2c"}, false, {}, 1},
+      {"AnswerCutInsideItsParameters", {"\x1b[?1", ";2c"}, false, {}, 1},
+      {"AnswerCutAfterItsIntroducer", {"\x1b[", "?1;2c"}, false, {}, 1},
+      {"EscTypedBeforeTheAnswer", {"\x1b", answer}, false, {kEsc}, 1},
+      {"EscTypedBeforeTheAnswerCutAfterItsEsc", {"\x1b", "\x1b", "[?1;2c"}, false, {kEsc}, 1},
+      {"EscTypedAfterTheAnswer", {answer + "\x1b"}, true, {kEsc}, 1},
+      {"EscAndThenAKey", {"\x1b", "5"}, false, {kEsc, "5"}, 0},
+      {"EscWhenNoAnswerComes", {"\x1b"}, true, {kEsc}, 0},
+      {"ACutThatIsNoReplyAtTheTimeOut", {"\x1b[1;"}, true, {kUnknown}, 0},
+  };
+  for (const KeptCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    KeyDecoder decoder;
+    decoder.expectAnswersEndingIn('c');
+    Keys keys;
+    int atMs = 0;
+    for (const std::string& burst : test.bursts) {
+      for (const char c : burst)
+        decoder.feed(static_cast<std::uint8_t>(c), kStart + milliseconds(atMs), keys);
+      decoder.keepCut();
+      atMs += 100;
+    }
+    if (test.timesOut) decoder.finish(kStart + milliseconds(atMs), keys);
+    EXPECT_EQ(keys, test.expected);
+    EXPECT_EQ(decoder.takeAnswers(), test.answers);
+    EXPECT_EQ(decoder.takeAnswers(), 0) << "answers counted twice";
+    // Whatever was kept, the next answer gives no key: the Esc given out is not given again.
+    Keys later;
+    for (const char c : answer)
+      decoder.feed(static_cast<std::uint8_t>(c), kStart + milliseconds(atMs + 10), later);
+    decoder.finish(kStart + milliseconds(atMs + 10), later);
+    EXPECT_EQ(later, Keys{}) << "the next answer was read as keys";
+  }
+}
+
 }  // namespace
 }  // namespace zarnovik
