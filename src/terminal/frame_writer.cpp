@@ -18,11 +18,40 @@ using RowCells = std::array<Cell, kScreenColumns>;
 // By column from 1; index 0 and the one past the last column stay false.
 using ChangedCells = std::array<bool, kScreenColumns + 2>;
 
-// The next frame as the terminal is to show it, with where each screen row goes.
-struct FrameRows {
-  std::array<RowCells, kScreenRows> cells;
+// What a cell of the next frame is to the painter: a blank, which only the background shows,
+// or a glyph in a plain or a bold colour.
+enum class CellKind : std::uint8_t { Blank, Plain, Bold };
+using RowKinds = std::array<CellKind, kScreenColumns>;
+
+// What the one pass over the next frame finds: where each screen row goes, and which cells
+// differ from what the terminal shows. Every way of painting the frame is decided and costed
+// from this, and none compares the frame again.
+struct FrameChanges {
   std::array<int, kScreenRows> terminalRow;  // kNoRow for a row the terminal lacks
   std::array<int, kScreenRows> lastColumn;   // the last column painted on the row
+  // The cells to paint over what the terminal shows (not filled in where that is unknown),
+  // with whether a row has any.
+  std::array<ChangedCells, kScreenRows> changed{};
+  std::array<bool, kScreenRows> rowChanges{};
+  bool hasChanges = false;
+  // Among the glyphs that differ from what stands, and among all the frame's glyphs, on the
+  // whole screen (the rows and columns the terminal lacks included).
+  bool changesBold = false;
+  bool changesPlain = false;
+  bool hasBold = false;
+  bool hasPlain = false;
+};
+
+// A frame to paint: what the pass found, and the cells as the terminal is to show them. An
+// unchanged frame never gets this far.
+struct FrameRows : FrameChanges {
+  std::array<RowCells, kScreenRows> cells;
+  std::array<RowKinds, kScreenRows> kinds;
+  // The glyphs the terminal shows, which are what a screen blanked to black needs painted,
+  // with whether a row has any, and how many there are.
+  std::array<ChangedCells, kScreenRows> glyphCells{};
+  std::array<bool, kScreenRows> rowGlyphs{};
+  std::size_t glyphs = 0;
 };
 
 // A blank shows only the black background, whatever colour it was written in.
@@ -54,18 +83,101 @@ bool erasesToBlack(const TerminalCapabilities& caps) {
   return caps.erasesInBackground || !caps.hasColors();
 }
 
-FrameRows prepareRows(const ScreenBuffer& next, DeviceSize terminal, const TerminalCapabilities& caps) {
-  FrameRows rows;
+// Bold tells glyphs apart only on 8 colours, the one depth painted in passes by it.
+CellKind kindOf(const Cell& cell, const TerminalCapabilities& caps) {
+  if (cell.character == ' ') return CellKind::Blank;
+  const bool isBold =
+      caps.colorDepth == ColorDepth::Eight && mapColor(cell.foreground, caps.colorDepth).isBold;
+  return isBold ? CellKind::Bold : CellKind::Plain;
+}
+
+// Which kinds of glyph the frame holds, and which of them differ from what stands: by
+// CellKind, on the whole screen (the rows and columns the terminal lacks included), and only on
+// 8 colours, where bold and plain glyphs are painted in passes of their own.
+struct GlyphKinds {
+  std::array<bool, 3> holds{};
+  std::array<bool, 3> changes{};
+};
+
+// One row of the pass: marks the cells of the row that differ from what the terminal shows
+// (isKnown: whether shown holds that) and returns whether any does.
+bool findRowChanges(const ShownTerminal& shown, const ScreenBuffer& next, int screenRow, int lastColumn,
+                    const TerminalCapabilities& caps, bool isKnown, ChangedCells& changed,
+                    GlyphKinds& kinds) {
+  const bool hasColors = caps.hasColors();
+  const bool isEight = caps.colorDepth == ColorDepth::Eight;
+  const auto shownRow = shown.cells.row(screenRow);
+  // The buffer keeps its cells row by row, in one array.
+  const std::span<const Cell> nextRow(&next.cell(screenRow, 1), kScreenColumns);
+  bool rowChanges = false;
+  const int lastRead = isEight ? kScreenColumns : lastColumn;
+  for (int column = 1; column <= lastRead; ++column) {
+    const auto at = static_cast<std::size_t>(column - 1);
+    const Cell& nextCell = nextRow[at];
+    const Cell& shownCell = shownRow[at];
+    // The same cell, already shown as it is: the one question most cells of a frame ask.
+    const bool isShown =
+        shownCell == nextCell && shownCellCharacter(nextCell.character) == nextCell.character;
+    const bool differs = isKnown && !isShown && !looksSame(shownCell, shownForm(nextCell), hasColors);
+    if (isEight) {
+      const auto kind = static_cast<std::size_t>(kindOf(shownForm(nextCell), caps));
+      kinds.holds[kind] = true;
+      kinds.changes[kind] = kinds.changes[kind] || differs;
+    }
+    if (column > lastColumn) continue;
+    changed[static_cast<std::size_t>(column)] = differs;
+    rowChanges = rowChanges || differs;
+  }
+  return rowChanges;
+}
+
+// The one pass over the next frame, which reads it where it lies: where each row goes, and
+// which cells differ from what the terminal shows.
+FrameChanges findChanges(const ShownTerminal& shown, const ScreenBuffer& next, DeviceSize terminal,
+                         const TerminalCapabilities& caps, bool isKnown) {
+  FrameChanges rows;
+  GlyphKinds kinds;
   for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
     const auto index = static_cast<std::size_t>(screenRow - 1);
     const int terminalRow = deviceRowOf(screenRow, terminal.rows).value_or(kNoRow);
     rows.terminalRow[index] = terminalRow;
     rows.lastColumn[index] = lastPaintedColumn(terminalRow, terminal, caps);
-    RowCells& row = rows.cells[index];
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      row[static_cast<std::size_t>(column - 1)] = shownForm(next.cell(screenRow, column));
-    }
+    const int lastColumn = terminalRow == kNoRow ? 0 : rows.lastColumn[index];
+    rows.rowChanges[index] =
+        findRowChanges(shown, next, screenRow, lastColumn, caps, isKnown, rows.changed[index], kinds);
+    rows.hasChanges = rows.hasChanges || rows.rowChanges[index];
   }
+  rows.hasBold = kinds.holds[static_cast<std::size_t>(CellKind::Bold)];
+  rows.hasPlain = kinds.holds[static_cast<std::size_t>(CellKind::Plain)];
+  rows.changesBold = kinds.changes[static_cast<std::size_t>(CellKind::Bold)];
+  rows.changesPlain = kinds.changes[static_cast<std::size_t>(CellKind::Plain)];
+  return rows;
+}
+
+// The frame's cells as the painter writes them, for a frame that is to be painted.
+FrameRows copyCells(const FrameChanges& changes, const ScreenBuffer& next, const TerminalCapabilities& caps) {
+  FrameRows rows;
+  static_cast<FrameChanges&>(rows) = changes;
+  std::size_t glyphs = 0;
+  for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
+    const auto index = static_cast<std::size_t>(screenRow - 1);
+    const int lastColumn = rows.terminalRow[index] == kNoRow ? 0 : rows.lastColumn[index];
+    const std::span<const Cell> nextRow(&next.cell(screenRow, 1), kScreenColumns);
+    bool rowGlyphs = false;
+    for (std::size_t at = 0; at < kScreenColumns; ++at) {
+      const Cell cell = shownForm(nextRow[at]);
+      const CellKind kind = kindOf(cell, caps);
+      rows.cells[index][at] = cell;
+      rows.kinds[index][at] = kind;
+      if (static_cast<int>(at) >= lastColumn) continue;
+      const bool isGlyph = kind != CellKind::Blank;
+      rows.glyphCells[index][at + 1] = isGlyph;
+      rowGlyphs = rowGlyphs || isGlyph;
+      glyphs += isGlyph ? 1U : 0U;
+    }
+    rows.rowGlyphs[index] = rowGlyphs;
+  }
+  rows.glyphs = glyphs;
   return rows;
 }
 
@@ -77,57 +189,51 @@ const Cell& cellAt(const RowCells& row, int column) {
   return row[static_cast<std::size_t>(column - 1)];
 }
 
-// Whether the terminal already shows every cell the writer would paint: the one question an
-// unchanged frame costs, so it reads the frame as it is, with nothing copied.
-bool showsFrame(const ShownTerminal& shown, const ScreenBuffer& next, DeviceSize terminal,
-                const TerminalCapabilities& caps) {
-  const bool hasColors = caps.hasColors();
-  for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
-    const std::optional<int> terminalRow = deviceRowOf(screenRow, terminal.rows);
-    if (!terminalRow) continue;
-    const int lastColumn = lastPaintedColumn(*terminalRow, terminal, caps);
-    const auto shownRow = shown.cells.row(screenRow);
-    // The buffer keeps its cells row by row, in one array.
-    const std::span<const Cell> nextRow(&next.cell(screenRow, 1), kScreenColumns);
-    for (std::size_t column = 0; column < static_cast<std::size_t>(lastColumn); ++column) {
-      const Cell& nextCell = nextRow[column];
-      const Cell& shownCell = shownRow[column];
-      if (shownCell == nextCell && shownCellCharacter(nextCell.character) == nextCell.character) continue;
-      if (!looksSame(shownCell, shownForm(nextCell), hasColors)) return false;
-    }
-  }
-  return true;
-}
-
 // Which of the changed cells a pass over the screen paints. On 8 colours only a reset ends
 // bold, and it takes the colours with it: painting the plain cells and the bold ones in
 // passes of their own resets once instead of at every switch.
 enum class Pass : std::uint8_t { All, Plain, Bold };
 
-bool isBoldGlyph(const Cell& cell, const TerminalCapabilities& caps) {
-  return cell.character != ' ' && mapColor(cell.foreground, caps.colorDepth).isBold;
+bool isInPass(CellKind kind, Pass pass) {
+  return pass == Pass::All || (kind == CellKind::Bold) == (pass == Pass::Bold);
 }
 
-bool isInPass(const Cell& cell, Pass pass, const TerminalCapabilities& caps) {
-  return pass == Pass::All || isBoldGlyph(cell, caps) == (pass == Pass::Bold);
-}
+// What the painting starts from: the terminal's picture as it is, or a screen it makes blank
+// first. On a blank screen whose blanks show black, the glyphs are what changes; where clear
+// leaves no black, or the type has none, every cell is painted.
+enum class Start : std::uint8_t { OverShown, OnBlanks, OnUnknown };
 
-// Marks the cells of the row that the pass paints; false when there are none. Decided once
-// for the row: each cell is painted at most once, left to right, so what is to its right is
-// still as the row began when the painter gets there.
-bool findChangedCells(const ShownTerminal& shown, const RowCells& row, int screenRow, int lastColumn,
-                      const TerminalCapabilities& caps, Pass pass, ChangedCells& changed) {
-  const bool hasColors = caps.hasColors();
-  const auto shownRow = shown.cells.row(screenRow);
-  bool hasChanges = false;
-  changed.fill(false);
-  for (int column = 1; column <= lastColumn; ++column) {
-    const auto at = static_cast<std::size_t>(column - 1);
-    const bool isChanged = !looksSame(shownRow[at], row[at], hasColors) && isInPass(row[at], pass, caps);
-    changed[static_cast<std::size_t>(column)] = isChanged;
-    hasChanges = hasChanges || isChanged;
+// Every cell of a row: where the terminal's picture is unknown.
+constexpr ChangedCells kEveryCell = [] {
+  ChangedCells every{};
+  for (std::size_t column = 1; column <= kScreenColumns; ++column) every[column] = true;
+  return every;
+}();
+
+// The cells of the row that the pass paints, or nothing when there are none. Decided once for
+// the row: each cell is painted at most once, left to right, so what is to its right is still
+// as the row began when the painter gets there. A pass of every kind takes what the frame's
+// one pass found as it is; the others keep only their kind's cells, in scratch.
+const ChangedCells* selectCells(const FrameRows& rows, std::size_t index, Start start, Pass pass,
+                                ChangedCells& scratch) {
+  const ChangedCells* found = &kEveryCell;
+  if (start == Start::OverShown) {
+    if (!rows.rowChanges[index]) return nullptr;
+    found = &rows.changed[index];
+  } else if (start == Start::OnBlanks) {
+    if (!rows.rowGlyphs[index]) return nullptr;
+    found = &rows.glyphCells[index];
   }
-  return hasChanges;
+  if (pass == Pass::All) return found;
+  const RowKinds& kinds = rows.kinds[index];
+  bool hasChanges = false;
+  scratch.fill(false);
+  for (int column = 1; column <= rows.lastColumn[index]; ++column) {
+    const auto at = static_cast<std::size_t>(column);
+    scratch[at] = (*found)[at] && isInPass(kinds[at - 1], pass);
+    hasChanges = hasChanges || scratch[at];
+  }
+  return hasChanges ? &scratch : nullptr;
 }
 
 enum class Way : std::uint8_t { Spaces, Erase, EraseLine };
@@ -215,21 +321,24 @@ void paintChangedCells(FramePainter& painter, ShownTerminal& shown, const RowCel
   }
 }
 
-void paintRow(FramePainter& painter, ShownTerminal& shown, const FrameRows& rows, int screenRow, Pass pass) {
+void paintRow(FramePainter& painter, ShownTerminal& shown, const FrameRows& rows, int screenRow, Start start,
+              Pass pass) {
   const auto index = static_cast<std::size_t>(screenRow - 1);
   const int terminalRow = rows.terminalRow[index];
   if (terminalRow == kNoRow) return;
-  ChangedCells changed;
-  const RowCells& row = rowCells(rows, screenRow);
-  if (!findChangedCells(shown, row, screenRow, rows.lastColumn[index], painter.caps(), pass, changed)) return;
-  paintChangedCells(painter, shown, row, changed, screenRow, terminalRow, rows.lastColumn[index]);
+  ChangedCells scratch;
+  const ChangedCells* changed = selectCells(rows, index, start, pass, scratch);
+  if (changed == nullptr) return;
+  paintChangedCells(painter, shown, rowCells(rows, screenRow), *changed, screenRow, terminalRow,
+                    rows.lastColumn[index]);
 }
 
 void paintChanges(FramePainter& painter, ShownTerminal& shown, const FrameRows& rows, FrameOrder order,
-                  Pass pass) {
-  if (order == FrameOrder::BottomRowFirst) paintRow(painter, shown, rows, kScreenRows, pass);
+                  Start start, Pass pass) {
+  if (order == FrameOrder::BottomRowFirst) paintRow(painter, shown, rows, kScreenRows, start, pass);
   const int lastRow = order == FrameOrder::BottomRowFirst ? kScreenRows - 1 : kScreenRows;
-  for (int screenRow = 1; screenRow <= lastRow; ++screenRow) paintRow(painter, shown, rows, screenRow, pass);
+  for (int screenRow = 1; screenRow <= lastRow; ++screenRow)
+    paintRow(painter, shown, rows, screenRow, start, pass);
 }
 
 void fillCells(ShownTerminal& shown, char character) {
@@ -239,35 +348,16 @@ void fillCells(ShownTerminal& shown, char character) {
   }
 }
 
-// Whether the glyphs the frame paints over what stands include both bold and plain colours
-// (ignoring what stands where starting over): only then can separate passes save a reset.
-bool mixesBoldAndPlain(const ShownTerminal& shown, const FrameRows& rows, const TerminalCapabilities& caps,
-                       bool startsOver) {
-  bool hasBold = false;
-  bool hasPlain = false;
-  for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
-    const RowCells& row = rowCells(rows, screenRow);
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = cellAt(row, column);
-      if (cell.character == ' ') continue;
-      if (!startsOver && looksSame(shown.cells[Position{screenRow, column}], cell, true)) continue;
-      (isBoldGlyph(cell, caps) ? hasBold : hasPlain) = true;
-      if (hasBold && hasPlain) return true;
-    }
-  }
-  return false;
+// Whether the glyphs the frame paints include both bold and plain colours (over what stands,
+// all of them where starting over): only then are separate passes tried, which save a reset
+// or the moves between the two.
+bool mixesBoldAndPlain(const FrameRows& rows, bool startsOver) {
+  return startsOver ? rows.hasBold && rows.hasPlain : rows.changesBold && rows.changesPlain;
 }
 
 // The least a frame painted on a cleared screen can cost: the clear and a byte per glyph.
 std::size_t clearedPaintFloor(const FrameRows& rows, const TerminalCapabilities& caps) {
-  std::size_t bytes = caps.clearScreen.size();
-  for (int screenRow = 1; screenRow <= kScreenRows; ++screenRow) {
-    const auto index = static_cast<std::size_t>(screenRow - 1);
-    if (rows.terminalRow[index] == kNoRow) continue;
-    for (int column = 1; column <= rows.lastColumn[index]; ++column)
-      bytes += cellAt(rows.cells[index], column).character == ' ' ? 0U : 1U;
-  }
-  return bytes;
+  return caps.clearScreen.size() + rows.glyphs;
 }
 
 // Where the cursor cannot be hidden (vt100) it rests after each frame in the one cell the game
@@ -298,13 +388,15 @@ Painting paint(const ShownTerminal& from, const FrameRows& rows, DeviceSize term
                        isStart ? TerminalPen{} : from.pen, lastShownColumn(terminal));
   // Whatever another program or a stop left in the attributes goes first.
   if (isStart) painter.resetPen();
+  Start start = Start::OverShown;
   if (startsOver) {
     // A type without clear, or whose clear leaves no black, gets every cell painted.
     const bool clears = !caps.clearScreen.empty();
     if (clears) painter.clear();
-    fillCells(painting.shown, clears && erasesToBlack(caps) ? ' ' : ShownTerminal::kUnknownCharacter);
+    start = clears && erasesToBlack(caps) ? Start::OnBlanks : Start::OnUnknown;
+    fillCells(painting.shown, start == Start::OnBlanks ? ' ' : ShownTerminal::kUnknownCharacter);
   }
-  for (const Pass pass : passes) paintChanges(painter, painting.shown, rows, order, pass);
+  for (const Pass pass : passes) paintChanges(painter, painting.shown, rows, order, start, pass);
   parkVisibleCursor(painter, rows, terminal, caps);
   painting.shown.isKnown = true;
   painting.shown.terminalSize = terminal;
@@ -321,9 +413,10 @@ std::string writeFrame(ShownTerminal& shown, const ScreenBuffer& next, DeviceSiz
   constexpr std::array<Pass, 2> kPlainFirst{Pass::Plain, Pass::Bold};
   constexpr std::array<Pass, 2> kBoldFirst{Pass::Bold, Pass::Plain};
   const bool isStart = !shown.isKnown || shown.terminalSize != terminal;
-  // An unchanged frame costs the comparison and nothing more.
-  if (!isStart && showsFrame(shown, next, terminal, caps)) return {};
-  const FrameRows rows = prepareRows(next, terminal, caps);
+  const FrameChanges changes = findChanges(shown, next, terminal, caps, !isStart);
+  // An unchanged frame costs the pass and nothing more.
+  if (!isStart && !changes.hasChanges) return {};
+  const FrameRows rows = copyCells(changes, next, caps);
   std::optional<Painting> best;
   const auto consider = [&](bool startsOver) {
     const auto tryPasses = [&](std::span<const Pass> passes) {
@@ -331,7 +424,7 @@ std::string writeFrame(ShownTerminal& shown, const ScreenBuffer& next, DeviceSiz
       if (!best.has_value() || painting.bytes.size() < best->bytes.size()) best = std::move(painting);
     };
     tryPasses(kOnePass);
-    if (caps.colorDepth != ColorDepth::Eight || !mixesBoldAndPlain(shown, rows, caps, startsOver)) return;
+    if (caps.colorDepth != ColorDepth::Eight || !mixesBoldAndPlain(rows, startsOver)) return;
     tryPasses(kPlainFirst);
     tryPasses(kBoldFirst);
   };

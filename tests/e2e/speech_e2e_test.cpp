@@ -209,6 +209,8 @@ TEST(SpeechE2eTest, SpeechThatCannotBeHadIsOneLineAndTheTerminalIsUntouched) {
   spokenByVariable.emplace_back("ZARNOVIK_SPEECH", "1");
   std::vector<std::pair<std::string, std::string>> withoutLibrary = nowhere.clientEnvironment();
   withoutLibrary.emplace_back("LD_PRELOAD", ZARNOVIK_SPEECHD_MISSING);
+  // A sanitized build's runtime would insist on being preloaded first.
+  withoutLibrary.emplace_back("ASAN_OPTIONS", "verify_asan_link_order=0");
   const Case cases[] = {
       {"no service",
        nowhere.clientEnvironment(),
