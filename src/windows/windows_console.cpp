@@ -14,6 +14,7 @@
 #include "console/printable_text.hpp"
 #include "console/program_end.hpp"
 #include "console/random_source.hpp"
+#include "windows/console_claim.hpp"
 #include "windows/console_keys.hpp"
 #include "windows/control_events.hpp"
 #include "windows/frame_timer.hpp"
@@ -84,9 +85,10 @@ class WindowsConsole::Session final {
   // Reads the records that wait into keys_ (with their repeat counts), up to the frame's limit.
   void readInput();
 
-  // Declared in this order so that they are undone in the reverse one: the player's console
-  // is put back before the game's buffer is closed, and a handler waiting for a close is let
-  // go only once all is back.
+  // Declared in this order so that they are undone in the reverse one: the claim first, before
+  // anything of the console is touched; the player's console is put back before the game's
+  // buffer is closed, and a handler waiting for a close is let go only once all is back.
+  ConsoleClaim claim_;
   ControlEvents controlEvents_;
   BufferHandle buffer_;
   SavedConsole saved_;
