@@ -27,7 +27,8 @@ constexpr std::size_t kTurnsWanted = 100;
 constexpr double kTargetMs = 200.0;
 
 bool isPlayable(const driver::TerminalSession& session) {
-  return driver::findPlayer(session).has_value() && driver::shownLevelEnd(session) == driver::LevelEnd::None;
+  return driver::showsBoard(session) && driver::findPlayer(session).has_value() &&
+         driver::shownLevelEnd(session) == driver::LevelEnd::None;
 }
 
 int run() {
@@ -37,13 +38,15 @@ int run() {
   setup.environment = service.clientEnvironment();
   driver::TerminalSession session(setup);
   std::vector<double> keyToTextMs;
-  int games = 0;
-  while (keyToTextMs.size() < kTurnsWanted && games < 20) {
-    ++games;
-    if (!session.waitUntil([&] { return driver::showsTitle(session); }, 10s)) break;
-    session.waitForQuiet(100ms, 2s);
-    session.sendBytes("x");
-    if (!session.waitUntil([&] { return driver::showsBoard(session) && isPlayable(session); }, 10s)) break;
+  // Levels, each from its first board: after a catch the title wants a key, after a cleared
+  // level the next one comes by itself.
+  for (int levels = 0; keyToTextMs.size() < kTurnsWanted && levels < 20; ++levels) {
+    if (!session.waitUntil([&] { return driver::showsTitle(session) || isPlayable(session); }, 10s)) break;
+    if (driver::showsTitle(session)) {
+      session.waitForQuiet(100ms, 2s);
+      session.sendBytes("x");
+      if (!session.waitUntil([&] { return isPlayable(session); }, 10s)) break;
+    }
     // The level's start is said at once; what comes after it is the turns'.
     session.waitForQuiet(300ms, 2s);
     while (keyToTextMs.size() < kTurnsWanted && isPlayable(session)) {
@@ -57,14 +60,11 @@ int run() {
       keyToTextMs.push_back(Milliseconds(driver::Clock::now() - sentAt).count());
       session.waitForQuiet(30ms, 500ms);
     }
-    // Back to the title: Esc would end the program, so the level is played out by waiting.
-    session.sendBytes("0");
-    session.waitUntil(
-        [&] {
-          return driver::showsTitle(session) || driver::shownLevelEnd(session) == driver::LevelEnd::Cleared;
-        },
-        30s);
-    if (driver::shownLevelEnd(session) == driver::LevelEnd::Cleared) break;
+    if (keyToTextMs.size() >= kTurnsWanted) break;
+    // The level played out by waiting (Esc would end the program), to its callout and past it.
+    if (isPlayable(session)) session.sendBytes("0");
+    session.waitUntil([&] { return !isPlayable(session); }, 30s);
+    session.waitUntil([&] { return driver::shownLevelEnd(session) == driver::LevelEnd::None; }, 10s);
   }
   printSection("Speech: key to its sentence in speech-dispatcher's module (real game, pty, " +
                std::to_string(keyToTextMs.size()) + " turns)");

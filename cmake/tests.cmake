@@ -17,9 +17,10 @@ include(GoogleTest)
 # before CTest ends it as failed (a hung case fails by name, and the run goes on): 30 by
 # default, where almost every unit case takes under 2 s, natively and under the sanitizers;
 # binaries with slower cases ask for more (end-to-end cases, which play the game behind a
-# pseudo-terminal, take up to 7 s). In the browser build a binary runs in node as one test.
+# pseudo-terminal, take up to 7 s). ENVIRONMENT is one NAME=VALUE set for each case. In the
+# browser build a binary runs in node as one test.
 function(zarnovik_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;ENVIRONMENT" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 30)
   endif()
@@ -30,6 +31,10 @@ function(zarnovik_add_test name)
   if(EMSCRIPTEN)
     zarnovik_register_web_test(${name} ${ARG_TIMEOUT})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    set(properties TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_ENVIRONMENT)
+      list(APPEND properties ENVIRONMENT ${ARG_ENVIRONMENT})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES ${properties})
   endif()
 endfunction()

@@ -1,6 +1,7 @@
 // The service is started in a process group of its own, so that stopping it stops the output
-// modules it started too, whatever state it is in. The recorder writes "begin TEXT" when a
-// text reaches it and "end" once it has been "said"; a text cut short has no end.
+// modules it started too, whatever state it is in. The recorder writes the rate and pitch
+// and "begin TEXT" when a text reaches it, and "end" once it has been "said"; a text cut short
+// has no end.
 #include "driver/speech_service.hpp"
 
 #include <fcntl.h>
@@ -28,6 +29,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kStartPatience = 10s;
+// Read only by a game built with the sanitizers: libspeechd leaks a string of its own when it
+// cannot connect.
+const std::pair<std::string, std::string> kLeakCheck{"LSAN_OPTIONS", ZARNOVIK_SPEECHD_LEAK_OPTIONS};
 constexpr auto kStopPatience = 5s;
 
 std::string makeFolder(const char* pattern) {
@@ -59,7 +63,7 @@ void forbidStarting(const std::string& folder) {
 // The module fills in only the first $DATA, so the end is a line of its own: it belongs to the
 // text begun last, the module saying one at a time.
 std::string recorderCommand(const std::string& logPath, std::chrono::milliseconds speakingTime) {
-  std::string command = "{ echo begin \\'$DATA\\'; ";
+  std::string command = "{ echo settings $RATE $PITCH; echo begin \\'$DATA\\'; ";
   if (speakingTime.count() > 0) {
     command += "sleep " + std::to_string(static_cast<double>(speakingTime.count()) / 1000.0) + "; ";
   }
@@ -68,11 +72,11 @@ std::string recorderCommand(const std::string& logPath, std::chrono::millisecond
 
 }  // namespace
 
-SpeechService::SpeechService(std::chrono::milliseconds speakingTime)
+SpeechService::SpeechService(std::chrono::milliseconds speakingTime, const std::string& playerSettings)
     : folder_(makeFolder("/tmp/zarnovik-speech-XXXXXX")) {
   try {
     forbidStarting(folder_);
-    writeConfiguration(speakingTime);
+    writeConfiguration(speakingTime, playerSettings);
     start();
   } catch (...) {
     std::filesystem::remove_all(folder_);
@@ -101,14 +105,16 @@ SpeechService::~SpeechService() {
 
 // Every text whole: no splitting at full stops, no punctuation stripped, no symbols spelled
 // out. The null ALSA device takes the sound that the module never makes.
-void SpeechService::writeConfiguration(std::chrono::milliseconds speakingTime) const {
+void SpeechService::writeConfiguration(std::chrono::milliseconds speakingTime,
+                                       const std::string& playerSettings) const {
   std::filesystem::create_directories(folder_ + "/configuration/modules");
   writeFile(folder_ + "/configuration/speechd.conf",
             "AddModule \"recorder\" \"sd_generic\" \"recorder.conf\"\n"
             "DefaultModule recorder\n"
             "AudioOutputMethod \"alsa\"\n"
             "AudioALSADevice \"null\"\n"
-            "LogLevel 3\n");
+            "LogLevel 3\n" +
+                playerSettings);
   writeFile(folder_ + "/configuration/modules/recorder.conf",
             "GenericExecuteSynth \"" + recorderCommand(folder_ + "/heard", speakingTime) +
                 "\"\n"
@@ -179,7 +185,7 @@ bool SpeechService::accepts() const {
 }
 
 std::vector<std::pair<std::string, std::string>> SpeechService::clientEnvironment() const {
-  return {{"SPEECHD_ADDRESS", address()}, {"XDG_CONFIG_HOME", folder_ + "/xdg"}};
+  return {{"SPEECHD_ADDRESS", address()}, {"XDG_CONFIG_HOME", folder_ + "/xdg"}, kLeakCheck};
 }
 
 std::string SpeechService::log() const {
@@ -188,10 +194,13 @@ std::string SpeechService::log() const {
 
 std::vector<HeardText> SpeechService::heard() const {
   std::vector<HeardText> texts;
+  std::string rateAndPitch;
   std::istringstream lines(log());
   for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("begin ")) {
-      texts.push_back({line.substr(6), false});
+    if (line.starts_with("settings ")) {
+      rateAndPitch = line.substr(9);
+    } else if (line.starts_with("begin ")) {
+      texts.push_back({line.substr(6), false, rateAndPitch});
     } else if (line == "end" && !texts.empty()) {
       texts.back().ended = true;
     }
@@ -209,7 +218,9 @@ UnreachableSpeech::~UnreachableSpeech() {
 }
 
 std::vector<std::pair<std::string, std::string>> UnreachableSpeech::clientEnvironment() const {
-  return {{"SPEECHD_ADDRESS", "unix_socket:" + folder_ + "/socket"}, {"XDG_CONFIG_HOME", folder_ + "/xdg"}};
+  return {{"SPEECHD_ADDRESS", "unix_socket:" + folder_ + "/socket"},
+          {"XDG_CONFIG_HOME", folder_ + "/xdg"},
+          kLeakCheck};
 }
 
 }  // namespace zarnovik::driver

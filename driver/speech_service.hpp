@@ -14,16 +14,20 @@
 
 namespace zarnovik::driver {
 
-// One text the module was given: begun, and ended unless it was cut short.
+// One text the module was given: begun, and ended unless it was cut short; the rate and the
+// pitch it was to be said at, as the module was handed them.
 struct HeardText {
   std::string text;
   bool ended = false;
+  std::string rateAndPitch;
 };
 
 class SpeechService {
  public:
   // speakingTime: how long each text takes to "say", so that the next one can cut it short.
-  explicit SpeechService(std::chrono::milliseconds speakingTime = std::chrono::milliseconds(0));
+  // playerSettings: lines of speechd.conf, as a player sets their own defaults.
+  explicit SpeechService(std::chrono::milliseconds speakingTime = std::chrono::milliseconds(0),
+                         const std::string& playerSettings = {});
   ~SpeechService();
   SpeechService(const SpeechService&) = delete;
   SpeechService& operator=(const SpeechService&) = delete;
@@ -32,7 +36,8 @@ class SpeechService {
 
   // What SPEECHD_ADDRESS must say for libspeechd to reach this service.
   [[nodiscard]] std::string address() const { return "unix_socket:" + folder_ + "/socket"; }
-  // The variables a program is started with to speak here and nowhere else.
+  // The variables a program is started with to speak here and nowhere else (and, for a game
+  // built with the sanitizers, a leak check that passes over libspeechd's own leak).
   [[nodiscard]] std::vector<std::pair<std::string, std::string>> clientEnvironment() const;
   // Every text given to the module so far, in order.
   [[nodiscard]] std::vector<HeardText> heard() const;
@@ -40,7 +45,7 @@ class SpeechService {
   [[nodiscard]] std::string log() const;
 
  private:
-  void writeConfiguration(std::chrono::milliseconds speakingTime) const;
+  void writeConfiguration(std::chrono::milliseconds speakingTime, const std::string& playerSettings) const;
   void start();
   [[nodiscard]] bool accepts() const;
 

@@ -2,11 +2,12 @@
 # Builds the Debian package with cpack into a temporary folder, unpacks it with dpkg-deb and
 # checks what a user would get: lintian finds no error and no warning, and even pedantically no
 # missing hardening; the binary runs from /usr/games and tells its version, the Depends line
-# worked out by dpkg-shlibdeps names the ncurses libraries, the changelog's newest entry is this
-# version, and the compressed manual page formats and lints clean. What the desktop reads: a
-# menu entry that opens a terminal, AppStream metainfo for software centres with a caption to
-# every screenshot, each passing its validator, and the icon it names in the hicolor theme.
-# Last, cpack refuses to make a package without dpkg-shlibdeps rather than leave out Depends.
+# worked out by dpkg-shlibdeps names the ncurses libraries and nothing of speech, which it
+# suggests, the changelog's newest entry is this version, and the compressed manual page
+# formats and lints clean. What the desktop reads: a menu entry that opens a terminal,
+# AppStream metainfo for software centres with a caption to every screenshot, each passing its
+# validator, and the icon it names in the hicolor theme. Last, cpack refuses to make a package
+# without dpkg-shlibdeps rather than leave out Depends.
 # Arguments: the build's CPackConfig.cmake, the project version.
 set -euo pipefail
 
@@ -54,6 +55,10 @@ for library in libc6 libtinfo6; do
 done
 # The game draws its own frames: of ncurses it needs the terminfo library alone.
 if grep -q "libncurses" <<<"$depends"; then fail "Depends names ncurses itself: $depends"; fi
+# Speech is loaded only when asked for: speech-dispatcher is suggested, never depended on.
+if grep -q "speechd\|speech-dispatcher" <<<"$depends"; then fail "Depends names speech: $depends"; fi
+suggests=$(dpkg-deb -f "$deb" Suggests)
+[ "$suggests" = speech-dispatcher ] || fail "Suggests is '$suggests', not speech-dispatcher"
 
 # The packaged binary, against the system's libraries, without a terminal.
 binary="$work/root/usr/games/zarnovik"

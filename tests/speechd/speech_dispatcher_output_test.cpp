@@ -1,7 +1,7 @@
 // The game's speech-dispatcher output against a real speech-dispatcher of the test's own,
 // whose module takes a while to "say" each text: which sentences a later one cuts short and
-// which it never does, the line when the service cannot be reached, and a service that goes
-// away under a game that goes on.
+// which it never does, the player's own rate and pitch, the line when the service cannot be
+// reached, and a service that goes away under a game that goes on.
 #include "speechd/speech_dispatcher_output.hpp"
 
 #include <gtest/gtest.h>
@@ -116,6 +116,18 @@ TEST(SpeechDispatcherOutputTest, AServiceThatCannotBeReachedIsOneLineNamingThePa
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     EXPECT_EQ(line.find(":)"), std::string::npos) << "a dangling colon: " << line;
   }
+}
+
+// Nothing is set on the connection: the rate and pitch the player gave speech-dispatcher hold
+// for every kind of sentence.
+TEST(SpeechDispatcherOutputTest, ThePlayersOwnRateAndPitchHold) {
+  const SpeechService service(0ms, "DefaultRate 40\nDefaultPitch -20\n");
+  speakTo(service.clientEnvironment());
+  const std::unique_ptr<SpeechDispatcherOutput> output = SpeechDispatcherOutput::open();
+  output->say("Level 1", SpeechKind::Callout);
+  output->say("M left", SpeechKind::Turn);
+  ASSERT_TRUE(waitUntilHeard(service, "M left", true)) << describe(service.heard());
+  for (const HeardText& heard : service.heard()) EXPECT_EQ(heard.rateAndPitch, "40.00 -20.00") << heard.text;
 }
 
 // The test's process has SIGPIPE's default action: a broken pipe let through would end it.
