@@ -99,6 +99,7 @@ class WindowsConsole::Session final {
   // What the game's buffer shows, and the runs of the last frame that changed it.
   ShownCells shown_;
   std::vector<CellSpan> spans_;
+  KeyRecordReader keyReader_;
   std::vector<std::string> keys_;
   std::array<INPUT_RECORD, kRecordsPerRead> records_{};
 };
@@ -228,13 +229,12 @@ void WindowsConsole::Session::readInput() {
     for (DWORD index = 0; index < read; ++index) {
       const INPUT_RECORD& record = records_[index];
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) adoptWindow();
-      const auto key = keyTextOf(record);
-      if (!key) continue;
+      const std::size_t known = keys_.size();
+      keyReader_.read(record, keys_);
       // Without processed input, or from a console that sends it as a key.
-      if (*key == kCtrlCKey) throw ProgramEnd(kInterruptStatus);
-      const WORD repeats = std::min<WORD>(std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1),
-                                          static_cast<WORD>(KeyQueue::kCapacity));
-      for (WORD count = 0; count < repeats; ++count) keys_.push_back(*key);
+      if (std::find(keys_.begin() + static_cast<std::ptrdiff_t>(known), keys_.end(), kCtrlCKey) !=
+          keys_.end())
+        throw ProgramEnd(kInterruptStatus);
     }
   }
 }

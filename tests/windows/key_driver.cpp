@@ -461,12 +461,46 @@ void checkBoardColors() {
   }
 }
 
+// Alt+0252 typed on the keypad, as the console delivers it: Alt's press, each digit's press and
+// release with Alt held, and Alt's release carrying the "ü" they make. No turn may pass: the
+// board, chasers and all, stays as it was for a third of a second, ten frames.
+void checkAltCode() {
+  const std::optional<Screen> before = waitForPlay();
+  if (!before) return;
+  std::vector<INPUT_RECORD> records;
+  const auto add = [&](WORD virtualKey, WORD scanCode, wchar_t character, bool down, DWORD state) {
+    INPUT_RECORD record{};
+    record.EventType = KEY_EVENT;
+    KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+    event.bKeyDown = down ? TRUE : FALSE;
+    event.wRepeatCount = 1;
+    event.wVirtualKeyCode = virtualKey;
+    event.wVirtualScanCode = scanCode;
+    event.uChar.UnicodeChar = character;
+    event.dwControlKeyState = state | NUMLOCK_ON;
+    records.push_back(record);
+  };
+  add(VK_MENU, 0x38, 0, true, LEFT_ALT_PRESSED);
+  const WORD digits[][2] = {{VK_NUMPAD0, 0x52}, {VK_NUMPAD2, 0x50}, {VK_NUMPAD5, 0x4C}, {VK_NUMPAD2, 0x50}};
+  for (const auto& digit : digits) {
+    add(digit[0], digit[1], 0, true, LEFT_ALT_PRESSED);
+    add(digit[0], digit[1], 0, false, LEFT_ALT_PRESSED);
+  }
+  add(VK_MENU, 0x38, L'\u00fc', false, 0);
+  DWORD written = 0;
+  WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), records.data(), static_cast<DWORD>(records.size()),
+                     &written);
+  std::this_thread::sleep_for(kStillTime * 3);
+  if (readScreen() != *before) fail("Alt+0252 on the keypad passed a turn");
+}
+
 void playKeys(const wchar_t* path, const ConsoleState& before) {
   const std::optional<PROCESS_INFORMATION> game = startGame(path);
   if (!game) return;
   checkTitleColors();
   if (leaveTitle()) {
     checkBoardColors();
+    checkAltCode();
     for (const auto& cases : {std::vector<KeyCase>(std::begin(kNumLockOn), std::end(kNumLockOn)),
                               std::vector<KeyCase>(std::begin(kNumLockOff), std::end(kNumLockOff))}) {
       for (const KeyCase& test : cases) {
