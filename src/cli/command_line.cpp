@@ -3,7 +3,6 @@
 // CMake project through ZARNOVIK_VERSION.
 #include "cli/command_line.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -62,10 +61,9 @@ Options:
 constexpr std::string_view kVersionText = "zarnovik " ZARNOVIK_VERSION "\n";
 
 // Writes the whole text and flushes, so that a full disk or a closed pipe shows in the status.
-int writeAnswer(std::string_view text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) != 0 || !written) {
-    std::fputs("zarnovik: could not write to standard output\n", stderr);
+int writeAnswer(std::string_view text, TextStreams& streams) {
+  if (!streams.writeOut(text)) {
+    streams.writeError("zarnovik: could not write to standard output\n");
     return 1;
   }
   return 0;
@@ -95,19 +93,22 @@ std::string findArgumentProblem(std::span<char*> arguments) {
 
 }  // namespace
 
-LaunchRequest handleCommandLine(int argc, char** argv) {
+LaunchRequest handleCommandLine(int argc, char** argv, TextStreams& streams) {
   if (argc <= 1) return {.exitStatus = std::nullopt, .speech = isSpeechInEnvironment()};
   const std::span<char*> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
   if (arguments.size() == 1) {
     const std::string_view argument = arguments[0];
-    if (argument == "--help" || argument == "-h") return {.exitStatus = writeAnswer(kHelpText)};
-    if (argument == "--version") return {.exitStatus = writeAnswer(kVersionText)};
+    if (argument == "--help" || argument == "-h") return {.exitStatus = writeAnswer(kHelpText, streams)};
+    if (argument == "--version") return {.exitStatus = writeAnswer(kVersionText, streams)};
     if (argument == "--speech") return {.exitStatus = std::nullopt, .speech = true};
   }
-  const std::string problem = findArgumentProblem(arguments);
-  std::fprintf(stderr, "zarnovik: %s\n", problem.c_str());
-  std::fwrite(kUsageLine.data(), 1, kUsageLine.size(), stderr);
+  streams.writeError("zarnovik: " + findArgumentProblem(arguments) + "\n" + std::string(kUsageLine));
   return {.exitStatus = 2};
+}
+
+LaunchRequest handleCommandLine(int argc, char** argv) {
+  StandardTextStreams streams;
+  return handleCommandLine(argc, argv, streams);
 }
 
 }  // namespace zarnovik

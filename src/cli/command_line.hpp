@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "console/text_streams.hpp"
+
 namespace zarnovik {
 
 struct LaunchRequest {
@@ -15,9 +17,12 @@ struct LaunchRequest {
   bool speech = false;
 };
 
-// Handles the arguments and the environment. The exit status is 0 after --help, -h or
-// --version, 1 when that text could not be written, 2 for any other argument (a line naming
-// it, then the usage line, on stderr); none for no argument or --speech, and the game starts.
+// Handles the arguments and the environment, writing through streams. The exit status is 0
+// after --help, -h or --version, 1 when that text could not be written, 2 for any other
+// argument (a line naming it, then the usage line, on stderr); none for no argument or
+// --speech, and the game starts.
+LaunchRequest handleCommandLine(int argc, char** argv, TextStreams& streams);
+// The same on stdout and stderr as they are.
 LaunchRequest handleCommandLine(int argc, char** argv);
 
 }  // namespace zarnovik

@@ -1,8 +1,8 @@
 #include "flow/program_run.hpp"
 
-#include <cstdio>
 #include <exception>
 #include <new>
+#include <string>
 
 #include "console/program_end.hpp"
 #include "core/game_state.hpp"
@@ -10,7 +10,7 @@
 
 namespace zarnovik {
 
-int runProgram(const std::function<std::unique_ptr<Console>()>& makeConsole) {
+int runProgram(const std::function<std::unique_ptr<Console>()>& makeConsole, TextStreams& streams) {
   try {
     const std::unique_ptr<Console> console = makeConsole();
     GameState state;
@@ -18,14 +18,16 @@ int runProgram(const std::function<std::unique_ptr<Console>()>& makeConsole) {
   } catch (const ProgramEnd& end) {
     return end.exitStatus();
   } catch (const std::bad_alloc&) {
-    std::fputs("zarnovik: Out of memory\n", stderr);
+    streams.writeError("zarnovik: Out of memory\n");
   } catch (const std::exception& error) {
-    // fputs rather than printf, which would bring a formatter into the browser's module.
-    std::fputs("zarnovik: ", stderr);
-    std::fputs(error.what(), stderr);
-    std::fputc('\n', stderr);
+    streams.writeError(std::string("zarnovik: ") + error.what() + "\n");
   }
   return 1;
+}
+
+int runProgram(const std::function<std::unique_ptr<Console>()>& makeConsole) {
+  StandardTextStreams streams;
+  return runProgram(makeConsole, streams);
 }
 
 }  // namespace zarnovik

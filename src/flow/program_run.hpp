@@ -7,14 +7,17 @@
 #include <memory>
 
 #include "console/console.hpp"
+#include "console/text_streams.hpp"
 
 namespace zarnovik {
 
 // Makes the console (which may refuse by throwing a std::exception: no terminal, say) and
 // plays until the program ends. Returns ProgramEnd's status, or 1 after writing one line,
-// "zarnovik: " and the reason, to stderr when the console could not be made, memory ran out
-// or anything else went wrong. The console is destroyed, and the device given back, before
-// that line is written. Exceptions of other kinds pass through to the caller.
+// "zarnovik: " and the reason, to the streams' stderr when the console could not be made,
+// memory ran out or anything else went wrong. The console is destroyed, and the device given
+// back, before that line is written. Exceptions of other kinds pass through to the caller.
+int runProgram(const std::function<std::unique_ptr<Console>()>& makeConsole, TextStreams& streams);
+// The same with that line on stderr as it is.
 int runProgram(const std::function<std::unique_ptr<Console>()>& makeConsole);
 
 }  // namespace zarnovik

@@ -1,8 +1,11 @@
 #include "windows/console_keys.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "console/extended_key.hpp"
+#include "console/key_queue.hpp"
 #include "console/utf8.hpp"
 
 namespace zarnovik {
@@ -69,6 +72,29 @@ std::optional<EditingKey> editingKeyOf(WORD virtualKey) {
   }
 }
 
+// The keypad's digit keys in either form: with NumLock off they have the navigation keys'
+// virtual keys, and tell themselves from those keys (which have ENHANCED_KEY) by its absence.
+bool isKeypadDigitKey(const KEY_EVENT_RECORD& key) {
+  const WORD virtualKey = key.wVirtualKeyCode;
+  if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9) return true;
+  if ((key.dwControlKeyState & ENHANCED_KEY) != 0) return false;
+  switch (virtualKey) {
+    case VK_INSERT:
+    case VK_END:
+    case VK_DOWN:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_CLEAR:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_UP:
+    case VK_PRIOR:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The keypad's own characters, whatever the keyboard layout makes of the main keys.
 std::optional<char> keypadCharacterOf(WORD virtualKey) {
   if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9)
@@ -124,6 +150,8 @@ std::optional<std::string> keyTextOf(const KEY_EVENT_RECORD& key) {
   if (isModifierAlone(virtualKey)) return std::nullopt;
   const DWORD state = key.dwControlKeyState;
   const wchar_t character = key.uChar.UnicodeChar;
+  // Alt+0252 types a character by its code; its digits must not each pass a turn.
+  if ((state & kAltPressed) != 0 && (state & kCtrlPressed) == 0 && isKeypadDigitKey(key)) return std::nullopt;
   if (virtualKey >= VK_F1 && virtualKey <= VK_F12) {
     return extendedKeyText(functionKeyCode(virtualKey - VK_F1 + 1, modifiersOf(state)));
   }
@@ -148,6 +176,34 @@ std::optional<std::string> keyTextOf(const KEY_EVENT_RECORD& key) {
 std::optional<std::string> keyTextOf(const INPUT_RECORD& record) {
   if (record.EventType != KEY_EVENT) return std::nullopt;
   return keyTextOf(record.Event.KeyEvent);
+}
+
+void KeyRecordReader::read(const INPUT_RECORD& record, std::vector<std::string>& keys) {
+  if (record.EventType != KEY_EVENT) return;
+  const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+  // Releases come between the halves too, and end nothing.
+  if (key.bKeyDown == FALSE) return;
+  const wchar_t character = key.uChar.UnicodeChar;
+  const bool isLowHalf = IS_LOW_SURROGATE(character);
+  std::optional<std::string> text;
+  if (highSurrogate_ != 0 && isLowHalf) {
+    std::string joined;
+    appendUtf8(joined, 0x10000 + ((static_cast<char32_t>(highSurrogate_) - 0xD800) << 10U) +
+                           (static_cast<char32_t>(character) - 0xDC00));
+    text = std::move(joined);
+    highSurrogate_ = 0;
+  } else {
+    if (highSurrogate_ != 0) keys.push_back(extendedKeyText(ExtendedKey::Unknown));
+    highSurrogate_ = 0;
+    if (IS_HIGH_SURROGATE(character)) {
+      highSurrogate_ = character;
+      return;
+    }
+    text = keyTextOf(key);
+  }
+  if (!text) return;
+  const std::size_t repeats = std::clamp<std::size_t>(key.wRepeatCount, 1, KeyQueue::kCapacity);
+  keys.insert(keys.end(), repeats, *text);
 }
 
 }  // namespace zarnovik

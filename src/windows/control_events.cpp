@@ -17,7 +17,9 @@ std::atomic<int> pendingStatus{0};
 HANDLE arrival = nullptr;
 HANDLE givenBack = nullptr;
 
-BOOL WINAPI noteControlEvent(DWORD type) {
+}  // namespace
+
+BOOL WINAPI ControlEvents::handle(DWORD type) {
   switch (type) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT: {
@@ -40,15 +42,13 @@ BOOL WINAPI noteControlEvent(DWORD type) {
   }
 }
 
-}  // namespace
-
 ControlEvents::ControlEvents() {
   if (arrival == nullptr) arrival = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (givenBack == nullptr) givenBack = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   // Ctrl+C may come ignored from whoever started the game: a launcher that ignores it passes
   // that on, and a new process group starts with it ignored. The game takes it back.
   SetConsoleCtrlHandler(nullptr, FALSE);
-  if (arrival == nullptr || givenBack == nullptr || SetConsoleCtrlHandler(noteControlEvent, TRUE) == FALSE) {
+  if (arrival == nullptr || givenBack == nullptr || SetConsoleCtrlHandler(handle, TRUE) == FALSE) {
     throw std::runtime_error("the console's control events cannot be handled");
   }
   ResetEvent(givenBack);

@@ -29,6 +29,9 @@ class ControlEvents {
   [[nodiscard]] static std::optional<int> takeEnding();
   // Signalled when an event has come, so that a wait can end at once.
   [[nodiscard]] static HANDLE arrivalEvent();
+  // The handler the constructor registers, as Windows calls it on a thread of its own: the
+  // tests call it so too, with events a console under test cannot send.
+  static BOOL WINAPI handle(DWORD type);
 };
 
 }  // namespace zarnovik

@@ -14,6 +14,7 @@
 #include "console/printable_text.hpp"
 #include "console/program_end.hpp"
 #include "console/random_source.hpp"
+#include "windows/console_claim.hpp"
 #include "windows/console_keys.hpp"
 #include "windows/control_events.hpp"
 #include "windows/frame_timer.hpp"
@@ -84,9 +85,10 @@ class WindowsConsole::Session final {
   // Reads the records that wait into keys_ (with their repeat counts), up to the frame's limit.
   void readInput();
 
-  // Declared in this order so that they are undone in the reverse one: the player's console
-  // is put back before the game's buffer is closed, and a handler waiting for a close is let
-  // go only once all is back.
+  // Declared in this order so that they are undone in the reverse one: the claim first, before
+  // anything of the console is touched; the player's console is put back before the game's
+  // buffer is closed, and a handler waiting for a close is let go only once all is back.
+  ConsoleClaim claim_;
   ControlEvents controlEvents_;
   BufferHandle buffer_;
   SavedConsole saved_;
@@ -97,6 +99,7 @@ class WindowsConsole::Session final {
   // What the game's buffer shows, and the runs of the last frame that changed it.
   ShownCells shown_;
   std::vector<CellSpan> spans_;
+  KeyRecordReader keyReader_;
   std::vector<std::string> keys_;
   std::array<INPUT_RECORD, kRecordsPerRead> records_{};
 };
@@ -226,13 +229,12 @@ void WindowsConsole::Session::readInput() {
     for (DWORD index = 0; index < read; ++index) {
       const INPUT_RECORD& record = records_[index];
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) adoptWindow();
-      const auto key = keyTextOf(record);
-      if (!key) continue;
+      const std::size_t known = keys_.size();
+      keyReader_.read(record, keys_);
       // Without processed input, or from a console that sends it as a key.
-      if (*key == kCtrlCKey) throw ProgramEnd(kInterruptStatus);
-      const WORD repeats = std::min<WORD>(std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1),
-                                          static_cast<WORD>(KeyQueue::kCapacity));
-      for (WORD count = 0; count < repeats; ++count) keys_.push_back(*key);
+      if (std::find(keys_.begin() + static_cast<std::ptrdiff_t>(known), keys_.end(), kCtrlCKey) !=
+          keys_.end())
+        throw ProgramEnd(kInterruptStatus);
     }
   }
 }

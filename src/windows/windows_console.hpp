@@ -17,7 +17,8 @@ namespace zarnovik {
 
 class WindowsConsole final : public Console {
  public:
-  // Throws std::runtime_error when there is no console to play in.
+  // Throws std::runtime_error when there is no console to play in, or another game plays in
+  // this one (console_claim.hpp); the console is then left as it is.
   WindowsConsole();
   ~WindowsConsole() override;
   WindowsConsole(const WindowsConsole&) = delete;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/extended_key.hpp"
 #include "support/key_vocabulary.hpp"
@@ -181,6 +182,89 @@ TEST(ConsoleKeysTest, EventsThatAreNotKeysAreNoKeys) {
   key.EventType = KEY_EVENT;
   key.Event.KeyEvent = pressOf({"x", 'X', 0x2D, L'x', 0, std::nullopt});
   EXPECT_EQ(keyTextOf(key), "x");
+}
+
+// Records as the console delivers them one after another, presses and releases, and the keys
+// the game gets of them: what a turn is passed for.
+struct RecordStep {
+  KeyCase key;
+  bool down = true;
+  WORD repeats = 1;
+};
+
+KEY_EVENT_RECORD recordOf(const RecordStep& step) {
+  KEY_EVENT_RECORD record = pressOf(step.key);
+  record.bKeyDown = step.down ? TRUE : FALSE;
+  record.wRepeatCount = step.repeats;
+  return record;
+}
+
+struct SequenceCase {
+  const char* name;
+  std::vector<RecordStep> steps;
+  std::vector<std::string> expected;
+};
+
+// A keypad digit pressed and released while Alt is held.
+std::vector<RecordStep> altDigit(const char* name, WORD virtualKey, WORD scanCode, DWORD lock) {
+  const DWORD state = LEFT_ALT_PRESSED | lock;
+  return {{{name, virtualKey, scanCode, 0, state, std::nullopt}, true},
+          {{name, virtualKey, scanCode, 0, state, std::nullopt}, false}};
+}
+
+// Alt+0252, typing ü, with NumLock on and off: Alt's press, the four digits, and Alt's release
+// carrying the character.
+std::vector<RecordStep> altCode(DWORD lock, bool numLockForms) {
+  std::vector<RecordStep> steps{{{"Alt", VK_MENU, 0x38, 0, LEFT_ALT_PRESSED | lock, std::nullopt}, true}};
+  const WORD digits[][3] = {{VK_NUMPAD0, VK_INSERT, 0x52},
+                            {VK_NUMPAD2, VK_DOWN, 0x50},
+                            {VK_NUMPAD5, VK_CLEAR, 0x4C},
+                            {VK_NUMPAD2, VK_DOWN, 0x50}};
+  for (const auto& digit : digits) {
+    for (const RecordStep& step :
+         altDigit("keypad digit", numLockForms ? digit[0] : digit[1], digit[2], lock))
+      steps.push_back(step);
+  }
+  steps.push_back({{"Alt released with the character", VK_MENU, 0x38, L'\u00fc', lock, std::nullopt}, false});
+  return steps;
+}
+
+const KeyCase kHighHalf{"first half of U+1F600", VK_PACKET, 0, L'\xd83d', 0, std::nullopt};
+const KeyCase kLowHalf{"second half of U+1F600", VK_PACKET, 0, L'\xde00', 0, std::nullopt};
+const KeyCase kX{"x", 'X', 0x2D, L'x', 0, std::nullopt};
+
+TEST(ConsoleKeysTest, KeysThatTakeMoreThanOneRecordAreOneKeyOrNone) {
+  const std::string unknown = code(ExtendedKey::Unknown);
+  const SequenceCase cases[] = {
+      {"Alt+0252 with NumLock on", altCode(NUMLOCK_ON, true), {}},
+      {"Alt+0252 with NumLock off", altCode(0, false), {}},
+      {"Alt with the dedicated Home key",
+       {{{"Alt+Home", VK_HOME, 0x47, 0, LEFT_ALT_PRESSED | ENHANCED_KEY, std::nullopt}}},
+       {extendedKeyText(editingKeyCode(EditingKey::Home, {.alt = true}))}},
+      {"AltGr with a keypad digit",
+       {{{"AltGr+keypad 8", VK_NUMPAD8, 0x48, L'8', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED | NUMLOCK_ON,
+          std::nullopt}}},
+       {"8"}},
+      {"a surrogate pair, each half pressed and released",
+       {{kHighHalf, true}, {kHighHalf, false}, {kLowHalf, true}, {kLowHalf, false}},
+       {"\xf0\x9f\x98\x80"}},
+      {"a first half alone, then a key", {{kHighHalf, true}, {kHighHalf, false}, {kX, true}}, {unknown, "x"}},
+      {"a second half alone", {{kLowHalf, true}}, {unknown}},
+      {"a key held down, repeated", {{kX, true, 3}}, {"x", "x", "x"}},
+      {"a repeat count beyond the key buffer", {{kX, true, 1000}}, std::vector<std::string>(15, "x")},
+  };
+  for (const SequenceCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    KeyRecordReader reader;
+    std::vector<std::string> keys;
+    for (const RecordStep& step : test.steps) {
+      INPUT_RECORD record{};
+      record.EventType = KEY_EVENT;
+      record.Event.KeyEvent = recordOf(step);
+      reader.read(record, keys);
+    }
+    EXPECT_EQ(keys, test.expected);
+  }
 }
 
 }  // namespace

@@ -9,12 +9,13 @@
 // the console given back as it was: title, input mode, cursor, code pages and screen buffer.
 // Then games ended by Ctrl+C in play with status 130, the console given back too, however a
 // launcher started them (plainly, ignoring Ctrl+C, in a new process group); and a last one in
-// a window made too small and large again.
+// a window made too small and large again; and a second game started while one plays.
 // Exits 0 when every check held, 1 with a line for each failure on stderr. Runs under wine
 // here and unchanged on Windows.
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -446,6 +447,51 @@ void checkBoardColors() {
   if (wrongCells > 0)
     fail("board: " + std::to_string(wrongCells) + " cells in the wrong colour, first " + firstWrong);
   if (!yellowM) fail("board: no yellow M");
+  // The game's buffer, active now, as the console tells its cursor: hidden, and at a size above
+  // 1, since some console hosts ignore the hiding of a cursor of size 1 and show it blinking in
+  // the top left cell.
+  const HANDLE shown = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  CONSOLE_CURSOR_INFO cursor{};
+  GetConsoleCursorInfo(shown, &cursor);
+  CloseHandle(shown);
+  if (cursor.bVisible != FALSE || cursor.dwSize <= 1) {
+    fail("board: the cursor is not hidden during play (visible " + std::to_string(cursor.bVisible) +
+         ", size " + std::to_string(cursor.dwSize) + ")");
+  }
+}
+
+// Alt+0252 typed on the keypad, as the console delivers it: Alt's press, each digit's press and
+// release with Alt held, and Alt's release carrying the "ü" they make. No turn may pass: the
+// board, chasers and all, stays as it was for a third of a second, ten frames.
+void checkAltCode() {
+  const std::optional<Screen> before = waitForPlay();
+  if (!before) return;
+  std::vector<INPUT_RECORD> records;
+  const auto add = [&](WORD virtualKey, WORD scanCode, wchar_t character, bool down, DWORD state) {
+    INPUT_RECORD record{};
+    record.EventType = KEY_EVENT;
+    KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+    event.bKeyDown = down ? TRUE : FALSE;
+    event.wRepeatCount = 1;
+    event.wVirtualKeyCode = virtualKey;
+    event.wVirtualScanCode = scanCode;
+    event.uChar.UnicodeChar = character;
+    event.dwControlKeyState = state | NUMLOCK_ON;
+    records.push_back(record);
+  };
+  add(VK_MENU, 0x38, 0, true, LEFT_ALT_PRESSED);
+  const WORD digits[][2] = {{VK_NUMPAD0, 0x52}, {VK_NUMPAD2, 0x50}, {VK_NUMPAD5, 0x4C}, {VK_NUMPAD2, 0x50}};
+  for (const auto& digit : digits) {
+    add(digit[0], digit[1], 0, true, LEFT_ALT_PRESSED);
+    add(digit[0], digit[1], 0, false, LEFT_ALT_PRESSED);
+  }
+  add(VK_MENU, 0x38, L'\u00fc', false, 0);
+  DWORD written = 0;
+  WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), records.data(), static_cast<DWORD>(records.size()),
+                     &written);
+  std::this_thread::sleep_for(kStillTime * 3);
+  if (readScreen() != *before) fail("Alt+0252 on the keypad passed a turn");
 }
 
 void playKeys(const wchar_t* path, const ConsoleState& before) {
@@ -454,6 +500,7 @@ void playKeys(const wchar_t* path, const ConsoleState& before) {
   checkTitleColors();
   if (leaveTitle()) {
     checkBoardColors();
+    checkAltCode();
     for (const auto& cases : {std::vector<KeyCase>(std::begin(kNumLockOn), std::end(kNumLockOn)),
                               std::vector<KeyCase>(std::begin(kNumLockOff), std::end(kNumLockOff))}) {
       for (const KeyCase& test : cases) {
@@ -543,6 +590,68 @@ void resizeWindow(const wchar_t* path, const ConsoleState& before) {
   expectEnd(*game, 0, before);
 }
 
+// A second game started in the console where one plays, as a player might from another tab
+// of a launcher: it says so in one line (read here from its standard error) and ends with status
+// 1, touching nothing; the first game plays on, its screen as it was, and at its end gives back
+// the console as it was before either started.
+void startSecondGame(const wchar_t* path, const ConsoleState& before) {
+  const std::optional<PROCESS_INFORMATION> first = startGame(path);
+  if (!first) return;
+  const std::optional<Screen> title = waitForStillScreen(showsTitle);
+  if (!title) fail("no title screen before the second game");
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE errorsRead = nullptr;
+  HANDLE errorsWrite = nullptr;
+  CreatePipe(&errorsRead, &errorsWrite, &inherited, 0);
+  SetHandleInformation(errorsRead, HANDLE_FLAG_INHERIT, 0);
+  std::wstring commandLine = L"\"" + std::wstring(path) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = errorsWrite;
+  PROCESS_INFORMATION second{};
+  const bool started = CreateProcessW(path, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                      &startup, &second) != FALSE;
+  CloseHandle(errorsWrite);
+  if (started) {
+    DWORD status = STILL_ACTIVE;
+    if (WaitForSingleObject(second.hProcess,
+                            static_cast<DWORD>(std::chrono::milliseconds(kPatience).count())) ==
+        WAIT_OBJECT_0) {
+      GetExitCodeProcess(second.hProcess, &status);
+    } else {
+      TerminateProcess(second.hProcess, 1);
+    }
+    if (status != 1) fail("the second game ended with status " + std::to_string(status) + ", not 1");
+    std::string said;
+    std::array<char, 512> buffer{};
+    DWORD read = 0;
+    while (ReadFile(errorsRead, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) != FALSE &&
+           read > 0) {
+      said.append(buffer.data(), read);
+    }
+    if (!said.starts_with("zarnovik: ") || said.find('\n') != said.size() - 1) {
+      fail("the second game said '" + said + "', not one line");
+    }
+    CloseHandle(second.hThread);
+    CloseHandle(second.hProcess);
+  } else {
+    fail("cannot start the second game (error " + std::to_string(GetLastError()) + ")");
+  }
+  CloseHandle(errorsRead);
+  if (title && readScreen() != *title) fail("the second game changed the first one's screen");
+  if (leaveTitle()) {
+    if (!waitForPlay()) fail("the first game did not play on after the second one");
+    press({"Esc", VK_ESCAPE, 0x01, L'\x1b', 0});
+    waitForScreen(
+        [](const Screen& screen) { return screen[kRows - 1].starts_with(L"Press any key to continue"); });
+    press(kAnyKey);
+  }
+  expectEnd(*first, 0, before, "the first of two games");
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -556,5 +665,6 @@ int wmain(int argc, wchar_t** argv) {
   playKeys(argv[1], before);
   for (const Launch& launch : kLaunches) interrupt(argv[1], before, launch);
   resizeWindow(argv[1], before);
+  startSecondGame(argv[1], before);
   return failures == 0 ? 0 : 1;
 }

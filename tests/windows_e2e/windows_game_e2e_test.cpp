@@ -118,6 +118,9 @@ TEST(WindowsGameE2eTest, DigitsMoveTheQ) {
     }
     EXPECT_TRUE(moved) << session.screenDump();
   }
+  // Between turns, as wine's console shows the game's hidden cursor behind the terminal.
+  session.waitForQuiet(std::chrono::milliseconds(200), std::chrono::seconds(2));
+  EXPECT_FALSE(session.cursorVisible()) << "the cursor shows during play";
 }
 
 TEST(WindowsGameE2eTest, EscShowsThePromptAndAKeyEndsWithStatus0) {
@@ -226,6 +229,32 @@ TEST(WindowsGameE2eTest, SpeechUnderWineIsOneLineAndTheConsoleIsGivenBack) {
         "zarnovik: speech is not available here: SAPI's voice does not speak (ISpVoice::Speak: 0x80004001, "
         "not implemented, as under wine)\n");
     expectConsoleGivenBack(session);
+  }
+}
+
+// In wine's console, behind the terminal, the lines come out as the terminal build writes them
+// to a pipe, every character intact: the console's output code page (437 here, which the game
+// leaves alone) would turn the UTF-8 bytes of "ü" into "├╝".
+TEST(WindowsGameE2eTest, WritesItsLinesToAConsoleWithEveryCharacter) {
+  const std::vector<std::vector<std::string>> argumentLists = {{"--grüße"}, {"--version"}};
+  for (const std::vector<std::string>& arguments : argumentLists) {
+    SCOPED_TRACE(arguments.front());
+    TerminalSetup native;
+    native.arguments = arguments;
+    const CommandLineAnswer expected = answerOf(native);
+    TerminalSession session(windowsGameSetup(arguments));
+    const std::optional<ExitStatus> exit = session.waitForExit(kWinePatience);
+    ASSERT_TRUE(exit.has_value()) << session.screenDump();
+    EXPECT_EQ(exit->shellStatus(), expected.status);
+    // The rows down to the last one written, each to its last character and a line end.
+    std::string shown;
+    std::size_t written = 0;
+    for (int row = 1; row <= session.rows(); ++row) {
+      const std::string text = session.rowText(row);
+      shown += text.substr(0, text.find_last_not_of(' ') + 1) + "\n";
+      if (text.find_first_not_of(' ') != std::string::npos) written = shown.size();
+    }
+    EXPECT_EQ(shown.substr(0, written), expected.out + expected.err) << session.screenDump();
   }
 }
 
