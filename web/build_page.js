@@ -59,8 +59,10 @@ async function minified(source) {
 
 function joinedPage(read) {
   // Only what the page draws and counts with: the board and its looks are the module's.
-  const { screen, keyQueueLength, palette } = JSON.parse(read("game_facts.json").toString("utf8"));
-  const facts = JSON.stringify({ screen, keyQueueLength, palette });
+  const { screen, keyQueueLength, palette, printable } = JSON.parse(
+    read("game_facts.json").toString("utf8"),
+  );
+  const facts = JSON.stringify({ screen, keyQueueLength, palette, printable });
   const sources = [...PAGE_ROOMS, "page.js"].map((name) => read(name).toString("utf8"));
   return `"use strict";\n(() => {\nconst pageFacts = ${facts};\n${sources.join("\n")}\n})();\n`;
 }

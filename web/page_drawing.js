@@ -17,11 +17,12 @@ function createDrawing(canvas, facts) {
   // The 16 colours of a PC's text screen, in the game's order (1 blue, 4 red, 6 brown).
   const PALETTE = facts.palette;
 
-  // What a cell shows as itself, printable ASCII, and what stands for any other byte: the rule
-  // of src/console/printable_text.hpp, which tests/browser/page_test.js holds these to.
-  const FIRST_PRINTABLE = 0x20;
-  const LAST_PRINTABLE = 0x7e;
-  const UNPRINTABLE_STAND_IN = 0x3f;
+  // What a cell shows as itself, and what stands for any other byte: the console's one rule.
+  const {
+    first: FIRST_PRINTABLE,
+    last: LAST_PRINTABLE,
+    standIn: UNPRINTABLE_STAND_IN,
+  } = facts.printable;
   const shownCharacter = (code) =>
     code >= FIRST_PRINTABLE && code <= LAST_PRINTABLE ? code : UNPRINTABLE_STAND_IN;
 

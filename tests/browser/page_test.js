@@ -2,14 +2,10 @@
 // from the keyboard and the on-screen keypad, a key that is not a character, the keys left to
 // the browser, the way out through Esc and a new run after it (the whole page for players is
 // in page_player_test.js, its layout in page_layout_test.js).
-// Run by ctest in the web build (ZARNOVIK_PAGE_DIR, ZARNOVIK_EXPECTED_TITLE and
-// ZARNOVIK_EXPECTED_PRINTABLE set there).
+// Run by ctest in the web build (ZARNOVIK_PAGE_DIR and ZARNOVIK_EXPECTED_TITLE set there).
 "use strict";
 
 const assert = require("node:assert/strict");
-const { execFileSync } = require("node:child_process");
-const fs = require("node:fs");
-const path = require("node:path");
 const { describe, it } = require("./timed_cases.js");
 
 const {
@@ -37,15 +33,6 @@ const PALETTE = require("../../web/game_facts.json").palette.map((hex) =>
   [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)),
 );
 
-const expectedPrintableProgram =
-  process.env.ZARNOVIK_EXPECTED_PRINTABLE ||
-  path.join(__dirname, "../../build-web/tests/browser/zarnovik_expected_printable.js");
-// The bytes a cell shows as themselves, as runs [first, last], and the stand-in for the others,
-// from src/console/printable_text.hpp.
-const PRINTABLE = JSON.parse(
-  execFileSync(process.execPath, [expectedPrintableProgram], { encoding: "utf8" }),
-);
-
 const { newGamePage, checkOpenedPages } = usePageSession();
 
 // Chasers step diagonally, so a step is the larger of the two distances.
@@ -61,22 +48,6 @@ describe("the title", () => {
     const page = await newGamePage();
     const mismatches = findTitleMismatches(await waitForScreen(page, showsTitle));
     assert.deepEqual(mismatches, [], `${mismatches.length} cells differ`);
-  });
-
-  it("holds the page's printable rule to the console's", () => {
-    const source = fs.readFileSync(path.join(__dirname, "../../web/page_drawing.js"), "utf8");
-    const valueOf = (name) => {
-      const constant = source.match(new RegExp(`const ${name} = (0x[0-9a-f]+);`));
-      assert.ok(constant, `web/page_drawing.js has its ${name}`);
-      return Number(constant[1]);
-    };
-    assert.deepEqual(
-      {
-        shownAsItself: [[valueOf("FIRST_PRINTABLE"), valueOf("LAST_PRINTABLE")]],
-        standIn: valueOf("UNPRINTABLE_STAND_IN"),
-      },
-      PRINTABLE,
-    );
   });
 
   it("paints the colour the hook reports, and blanks black", async () => {
