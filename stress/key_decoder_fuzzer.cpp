@@ -132,6 +132,7 @@ class DecoderCheck {
     if (decoder_.isMidSequence()) now_ += kShortWait;
     decoder_.finish(now_, keys_);
     lastFinish_ = now_;
+    isEscKept_ = false;
     if (decoder_.isMidSequence()) fail("still in a sequence after finish()");
     if (isFresh && sincePause_.size() == 1 && sincePause_[0] == kEsc) {
       if (keys_.size() != 1 || keys_[0] != "\x1b") fail("a lone Esc and a pause did not give the Esc key");
