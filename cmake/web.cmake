@@ -10,8 +10,11 @@ add_link_options(-fexceptions)
 # one implementation in the module becomes a plain call: the web console keeps the console's
 # default size, so the whole wait for a larger device, which only a terminal or a window needs,
 # drops out of the page's module (2.8 KB gzip).
+# Linked at -O3 rather than -O2 for emscripten's dead-code pass over the module and its glue
+# together, which runs from -O3 only: 1 KB less gzip, the frame as fast. A link at -Oz saves
+# 0.4 KB more but runs wasm-opt for size over the frame's code too (1.33 times native).
 add_compile_options(-O2 -flto -fwhole-program-vtables -fvisibility=hidden)
-add_link_options(-O2 -flto -fwhole-program-vtables)
+add_link_options(-O3 -flto -fwhole-program-vtables)
 
 # GoogleTest from Debian's sources (package googletest), built with em++ like everything else.
 # No threads: the tests run in node, one process per test binary.

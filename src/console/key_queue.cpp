@@ -1,19 +1,24 @@
 #include "console/key_queue.hpp"
 
+#include <cstddef>
 #include <utility>
 
 namespace zarnovik {
 
 bool KeyQueue::push(std::string key) {
-  if (key.empty() || keys_.size() >= capacity_) return false;
+  if (key.empty() || size() >= capacity_) return false;
+  if (first_ > 0 && keys_.size() == keys_.capacity()) {
+    keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(first_));
+    first_ = 0;
+  }
   keys_.push_back(std::move(key));
   return true;
 }
 
 std::string KeyQueue::pop() {
-  if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
+  if (empty()) return {};
+  std::string key = std::move(keys_[first_++]);
+  if (empty()) clear();
   return key;
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <string>
+#include <vector>
 
 namespace zarnovik {
 
@@ -21,13 +21,20 @@ class KeyQueue {
   bool push(std::string key);
   // The oldest key, or "" when none waits. Never waits.
   std::string pop();
-  void clear() { keys_.clear(); }
-  [[nodiscard]] std::size_t size() const { return keys_.size(); }
-  [[nodiscard]] bool empty() const { return keys_.empty(); }
+  void clear() {
+    keys_.clear();
+    first_ = 0;
+  }
+  [[nodiscard]] std::size_t size() const { return keys_.size() - first_; }
+  [[nodiscard]] bool empty() const { return first_ == keys_.size(); }
 
  private:
   std::size_t capacity_ = kCapacity;
-  std::deque<std::string> keys_;
+  // The keys taken stay before first_ until the queue empties or the vector would grow: a
+  // deque's block map and iterators cost more code in the browser's module than the queue of
+  // at most a few keys is worth.
+  std::vector<std::string> keys_;
+  std::size_t first_ = 0;
 };
 
 }  // namespace zarnovik

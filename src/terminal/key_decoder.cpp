@@ -13,7 +13,6 @@ namespace zarnovik {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::uint8_t kDelete = 0x7F;
 constexpr std::uint8_t kFirstNonAscii = 0x80;
 // Longest parameter text kept of a control sequence; the rest is swallowed unread.
 constexpr std::size_t kMaxParameters = 16;

@@ -4,7 +4,8 @@
 // The database is input: an entry whose cursor address takes a string parameter must not
 // crash the game, one whose colours do is played without colour, one without clear blanks
 // the screen with what it has (the size notice, the way out), and one that never answers (a
-// FIFO) holds the start for a bounded time only, or until Ctrl+C.
+// FIFO) holds the start for a bounded time only, or until Ctrl+C. The request the game paces
+// a slow link by is the one the entry has, and an entry with none plays all the same.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -45,6 +46,10 @@ constexpr const char* kEntries =
     "\thpa=\\E[%i%p1%dG%{1x%p1%s}, use=xterm-256color,\n"
     "zk-setaf-second|foreground reading a parameter it is not given,\n"
     "\tsetaf=\\E[38;5;%p2%dm, use=xterm-256color,\n"
+    "zk-position-only|no identity request, only the cursor's position,\n"
+    "\tu8@, u9@, use=xterm-256color,\n"
+    "zk-no-requests|no request the terminal answers,\n"
+    "\tu6@, u7@, u8@, u9@, use=xterm-256color,\n"
     "zk-no-clear|no clear,\n"
     "\tclear@, use=xterm-256color,\n"
     "zk-no-clear-in-place|no clear and no alternate screen, as avatar,\n"
@@ -181,6 +186,9 @@ const EntryCase kEntryCases[] = {
     {"ForegroundReadingASecondParameter", "zk-setaf-second", Outcome::Plays, 25, false},
     // Drawn without clear, the board blanks what the title left cell by cell.
     {"NoClear", "zk-no-clear", Outcome::Plays},
+    // Paced by the cursor's position, or by the terminal driver alone.
+    {"OnlyTheCursorPositionRequest", "zk-position-only", Outcome::Plays},
+    {"NoRequestAtAll", "zk-no-requests", Outcome::Plays},
     // Without an alternate screen either, the way out must blank the game's picture itself.
     {"NoClearNoAlternateScreen", "zk-no-clear-in-place", Outcome::Plays, 25, true, false, false},
     {"WrapsAtOnceOn25Rows", "zk-wraps-at-once", Outcome::Plays, 25, true, true},
@@ -293,6 +301,36 @@ TEST_P(TerminfoEntryE2eTest, RefusesWithOneLineOrPlaysRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, TerminfoEntryE2eTest, testing::ValuesIn(kEntryCases), CaseName());
+
+// What the game asks the terminal to learn what it has shown: the identity request where the
+// entry has it with its answer's form, else the cursor's position, else nothing.
+TEST_F(TerminfoEntryE2eTest, AsksWithTheRequestTheEntryHas) {
+  ASSERT_TRUE(directory_->isCompiled()) << "tic could not compile the test's entries";
+  struct RequestCase {
+    const char* term;
+    const char* request;  // nullptr: none
+  };
+  const std::string identity = "\x1b[c";
+  const std::string position = "\x1b[6n";
+  for (const RequestCase& test :
+       {RequestCase{"xterm-256color", "\x1b[c"}, RequestCase{"vt100", "\x1bZ"},
+        RequestCase{"zk-position-only", "\x1b[6n"}, RequestCase{"zk-no-requests", nullptr}}) {
+    SCOPED_TRACE(test.term);
+    TerminalSetup setup;
+    setup.term = test.term;
+    setup.environment = {{"TERMINFO", directory_->path()}};
+    TerminalSession session(setup);
+    ASSERT_TRUE(session.waitUntil([&] { return session.rowText(6).find("Zarnovik") != std::string::npos; }))
+        << session.screenDump();
+    const std::string& sent = session.received();
+    for (const std::string& request : {identity, position, std::string("\x1bZ")}) {
+      const bool expected = test.request != nullptr && request == test.request;
+      EXPECT_EQ(sent.find(request) != std::string::npos, expected) << testing::PrintToString(request);
+    }
+    session.sendSignal(SIGTERM);
+    ASSERT_TRUE(session.waitForExit().has_value());
+  }
+}
 
 // The size notice on a type without clear: each notice stands alone, with nothing left of the
 // title nor of a wider notice before it.
