@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,15 @@ inline std::string verdict(bool met) {
   return met ? "yes" : "NO";
 }
 
+// Thrown for a figure taken of no samples: a bench that measured nothing must fail, not print
+// zeros and judge them.
+class NothingMeasured : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 inline double median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
+  if (values.empty()) throw NothingMeasured("a median of no samples");
   std::sort(values.begin(), values.end());
   const std::size_t middle = values.size() / 2;
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
@@ -46,11 +55,23 @@ inline double median(std::vector<double> values) {
 
 // The nearest-rank percentile, p in (0, 100].
 inline double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0.0;
+  if (values.empty()) throw NothingMeasured("a percentile of no samples");
   std::sort(values.begin(), values.end());
   auto rank = static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size()) + 0.999999);
   rank = std::clamp<std::size_t>(rank, 1, values.size());
   return values[rank - 1];
+}
+
+// Runs a bench's measuring and printing: its status, or 1 with a line on stderr when it
+// measured nothing, so that no run of nothing passes for a run that met its targets.
+template <typename Body>
+int runMeasured(const char* bench, Body body) {
+  try {
+    return body();
+  } catch (const NothingMeasured& nothing) {
+    std::fprintf(stderr, "%s: nothing measured (%s)\n", bench, nothing.what());
+    return 1;
+  }
 }
 
 }  // namespace zarnovik::bench

@@ -158,19 +158,22 @@ void measureWaiting(const std::string& game, const Link& link) {
 }  // namespace zarnovik::bench
 
 int main(int argc, char** argv) {
-  using namespace zarnovik::bench;
-  const std::string game = argc > 2 ? argv[1] : zarnovik::driver::gameBinaryPath();
-  const std::string crowded = argc > 2 ? argv[2] : ZARNOVIK_CROWDED_GAME;
-  const std::vector<EscScenario> scenarios = {
-      {"256 kbit/s, level 163, 8 safe teleports typed ahead", crowded, 32000.0, std::string(8, '+'), nullptr},
-      {"9600 baud, level 1, 8 turns typed ahead", game, 960.0, std::string(8, '5'), "g"},
-  };
-  printSection(
-      "2b. Behind a slow link, serial-like and ssh-like (keys and Esc in one write; columns: median, "
-      "least, most)");
-  for (const EscScenario& scenario : scenarios) {
-    for (const Link& link : kLinks) measureEsc(scenario, link);
-  }
-  for (const Link& link : kLinks) measureWaiting(game, link);
-  return 0;
+  return zarnovik::bench::runMeasured("escape_bench", [&] {
+    using namespace zarnovik::bench;
+    const std::string game = argc > 2 ? argv[1] : zarnovik::driver::gameBinaryPath();
+    const std::string crowded = argc > 2 ? argv[2] : ZARNOVIK_CROWDED_GAME;
+    const std::vector<EscScenario> scenarios = {
+        {"256 kbit/s, level 163, 8 safe teleports typed ahead", crowded, 32000.0, std::string(8, '+'),
+         nullptr},
+        {"9600 baud, level 1, 8 turns typed ahead", game, 960.0, std::string(8, '5'), "g"},
+    };
+    printSection(
+        "2b. Behind a slow link, serial-like and ssh-like (keys and Esc in one write; columns: median, "
+        "least, most)");
+    for (const EscScenario& scenario : scenarios) {
+      for (const Link& link : kLinks) measureEsc(scenario, link);
+    }
+    for (const Link& link : kLinks) measureWaiting(game, link);
+    return 0;
+  });
 }

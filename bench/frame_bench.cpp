@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -255,13 +256,16 @@ class MedianCollector : public benchmark::BenchmarkReporter {
   }
   void Finalize() override { std::fputc('\n', stderr); }
 
-  [[nodiscard]] double medianOf(const std::string& name) const {
+  // Nothing for a benchmark that did not run (a filter left it out): no figure stands in.
+  [[nodiscard]] std::optional<double> medianOf(const std::string& name) const {
     const auto found = samples_.find(name);
-    return found == samples_.end() ? 0.0 : median(found->second);
+    if (found == samples_.end()) return std::nullopt;
+    return median(found->second);
   }
-  [[nodiscard]] std::size_t repetitionsOf(const std::string& name) const {
-    const auto found = samples_.find(name);
-    return found == samples_.end() ? 0 : found->second.size();
+  [[nodiscard]] bool isEmpty() const { return samples_.empty(); }
+  // Every benchmark that ran, ran as often as the others.
+  [[nodiscard]] std::size_t repetitions() const {
+    return samples_.empty() ? 0 : samples_.begin()->second.size();
   }
 
  private:
@@ -272,50 +276,88 @@ std::string microseconds(double value) {
   return formatNumber(value, " us", value < 10.0 ? 3 : 1);
 }
 
-void printFrameTable(const MedianCollector& results) {
-  const double floor = results.medianOf("paintFloor");
-  printSection("1. Frame cost (headless console, Release; median of " +
-               std::to_string(results.repetitionsOf("paintFloor")) +
-               " interleaved repetitions; ratio = literal / fast)");
-  printRow("paint floor: 1840 cells, locate+setColor+printLine", microseconds(floor), "", "", "-", "-");
+// A row whose figures did not all run: it says so, and judges nothing.
+void printNotMeasured(const std::string& what, const std::string& target) {
+  printRow(what, "not measured", "", "", target, "-");
+}
+
+void printFrameRows(const MedianCollector& results, std::optional<double> floor) {
   for (const int chasers : kFrameCounts) {
-    const double fast = results.medianOf(benchmarkName("frame", chasers, kFast));
-    const double literal = results.medianOf(benchmarkName("frame", chasers, kLiteral));
-    const double speedUp = literal / fast;
+    const std::string what = "frame of play, " + std::to_string(chasers) + " chasers";
     std::string target = "-";
-    std::string met = "-";
-    if (chasers == 1630) {
-      target = ">= 20x faster";
-      met = verdict(speedUp >= 20.0);
-    } else if (chasers == 10) {
-      target = "no slower (>= 1x)";
-      met = verdict(speedUp >= 1.0);
+    if (chasers == 1630) target = ">= 20x faster";
+    if (chasers == 10) target = "no slower (>= 1x)";
+    const auto fast = results.medianOf(benchmarkName("frame", chasers, kFast));
+    const auto literal = results.medianOf(benchmarkName("frame", chasers, kLiteral));
+    if (!fast || !literal) {
+      printNotMeasured(what, target);
+      continue;
     }
-    printRow("frame of play, " + std::to_string(chasers) + " chasers", microseconds(fast),
-             microseconds(literal), formatNumber(speedUp, "x", 1), target, met);
+    const double speedUp = *literal / *fast;
+    std::string met = "-";
+    if (chasers == 1630) met = verdict(speedUp >= 20.0);
+    if (chasers == 10) met = verdict(speedUp >= 1.0);
+    printRow(what, microseconds(*fast), microseconds(*literal), formatNumber(speedUp, "x", 1), target, met);
   }
-  const double fastFull = results.medianOf(benchmarkName("frame", 1630, kFast));
-  printRow("frame of play at 1630 / paint floor", formatNumber(fastFull / floor, "x", 2), microseconds(floor),
-           "", "<= 1.5x the floor", verdict(fastFull <= 1.5 * floor));
-  const PlayScreens screens = drawPlayScreens(1630);
-  printRow("frame of play at 1630: the player lives", screens.isPlayerAlive ? "yes" : "no", "", "", "yes",
-           verdict(screens.isPlayerAlive));
+  const std::string toFloor = "frame of play at 1630 / paint floor";
+  const auto fastFull = results.medianOf(benchmarkName("frame", 1630, kFast));
+  if (fastFull && floor) {
+    printRow(toFloor, formatNumber(*fastFull / *floor, "x", 2), microseconds(*floor), "", "<= 1.5x the floor",
+             verdict(*fastFull <= 1.5 * *floor));
+  } else {
+    printNotMeasured(toFloor, "<= 1.5x the floor");
+  }
+}
+
+void printWriterRow(const MedianCollector& results, const PlayScreens& screens, std::optional<double> floor) {
   const TerminalCapabilities caps = TerminalCapabilities::load(kWriterType);
   ShownTerminal shown;
   (void)writeFrame(shown, screens.before, kScreenSize, caps);
   const std::size_t bytes = writeFrame(shown, screens.after, kScreenSize, caps).size();
-  const double writer = results.medianOf("writeFrame/1630");
-  printRow(std::string("frame writer at 1630 (") + kWriterType + "), " + std::to_string(bytes) + " B",
-           microseconds(writer), microseconds(floor), formatNumber(writer / floor, "x floor", 2), "-", "-");
+  const std::string what =
+      std::string("frame writer at 1630 (") + kWriterType + "), " + std::to_string(bytes) + " B";
+  const auto writer = results.medianOf("writeFrame/1630");
+  if (!writer) {
+    printNotMeasured(what, "-");
+    return;
+  }
+  printRow(what, microseconds(*writer), floor ? microseconds(*floor) : "",
+           floor ? formatNumber(*writer / *floor, "x floor", 2) : "", "-", "-");
+}
+
+void printStepRows(const MedianCollector& results) {
   for (const std::string_view step :
        {"setUpLevel", "advanceChasers", "landSafeTeleport", "resolveCollisions", "drawBoard"}) {
     for (const int chasers : kStepCounts) {
-      const double fast = results.medianOf(benchmarkName(step, chasers, kFast));
-      const double literal = results.medianOf(benchmarkName(step, chasers, kLiteral));
-      printRow(std::string(step) + ", " + std::to_string(chasers) + " chasers", microseconds(fast),
-               microseconds(literal), formatNumber(literal / fast, "x", 1), "-", "-");
+      const std::string what = std::string(step) + ", " + std::to_string(chasers) + " chasers";
+      const auto fast = results.medianOf(benchmarkName(step, chasers, kFast));
+      const auto literal = results.medianOf(benchmarkName(step, chasers, kLiteral));
+      if (!fast || !literal) {
+        printNotMeasured(what, "-");
+        continue;
+      }
+      printRow(what, microseconds(*fast), microseconds(*literal), formatNumber(*literal / *fast, "x", 1), "-",
+               "-");
     }
   }
+}
+
+void printFrameTable(const MedianCollector& results) {
+  const auto floor = results.medianOf("paintFloor");
+  printSection("1. Frame cost (headless console, Release; median of " +
+               std::to_string(results.repetitions()) + " interleaved repetitions; ratio = literal / fast)");
+  const std::string floorRow = "paint floor: 1840 cells, locate+setColor+printLine";
+  if (floor) {
+    printRow(floorRow, microseconds(*floor), "", "", "-", "-");
+  } else {
+    printNotMeasured(floorRow, "-");
+  }
+  printFrameRows(results, floor);
+  const PlayScreens screens = drawPlayScreens(1630);
+  printRow("frame of play at 1630: the player lives", screens.isPlayerAlive ? "yes" : "no", "", "", "yes",
+           verdict(screens.isPlayerAlive));
+  printWriterRow(results, screens, floor);
+  printStepRows(results);
 }
 
 }  // namespace
@@ -348,8 +390,13 @@ int main(int argc, char** argv) {
 
   MedianCollector results;
   benchmark::RunSpecifiedBenchmarks(&results);
+  benchmark::Shutdown();
+  // A filter that matches nothing measures nothing, and a table of no figures is no pass.
+  if (results.isEmpty()) {
+    std::fprintf(stderr, "frame_bench: nothing measured (no benchmark ran; check --benchmark_filter)\n");
+    return 1;
+  }
   if (header) printTableHeader();
   printFrameTable(results);
-  benchmark::Shutdown();
   return 0;
 }

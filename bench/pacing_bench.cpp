@@ -78,23 +78,25 @@ WaitingFigures timeWaitingFrames(RealClockConsole& console, GameState& state, in
 }  // namespace zarnovik::bench
 
 int main(int argc, char** argv) {
-  using namespace zarnovik::bench;
-  if (argc > 1 && std::string(argv[1]) == "--header") printTableHeader();
-  RealClockConsole console;
-  zarnovik::GameState state;
-  zarnovik::startUp(state, console);
+  return zarnovik::bench::runMeasured("pacing_bench", [&] {
+    using namespace zarnovik::bench;
+    if (argc > 1 && std::string(argv[1]) == "--header") printTableHeader();
+    RealClockConsole console;
+    zarnovik::GameState state;
+    zarnovik::startUp(state, console);
 
-  std::vector<double> holds;
-  for (int run = 0; run < 5; ++run) holds.push_back(timeHold(console, state));
-  const WaitingFigures waiting = timeWaitingFrames(console, state, 300);
+    std::vector<double> holds;
+    for (int run = 0; run < 5; ++run) holds.push_back(timeHold(console, state));
+    const WaitingFigures waiting = timeWaitingFrames(console, state, 300);
 
-  printSection("6. Pacing (game's frame loop, real clock, in-process, 1630 chasers)");
-  const double hold = median(holds);
-  printRow("60-frame hold, median of 5", formatNumber(hold / 1000.0, " s", 3), "2.000 s",
-           formatNumber(hold / 2000.0, "", 4), "2.00 s +- 2 %", verdict(hold >= 1960.0 && hold <= 2040.0));
-  printRow("300 Waiting frames", formatNumber(waiting.totalMs / 1000.0, " s", 3), "10.000 s",
-           formatNumber(waiting.totalMs / 10000.0, "", 4), "-", "-");
-  printRow("longest frame's work among them", formatNumber(waiting.longestWorkMs, " ms", 3), "33.3 ms",
-           formatNumber(waiting.longestWorkMs / (1000.0 / 30.0), "", 3), "-", "-");
-  return 0;
+    printSection("6. Pacing (game's frame loop, real clock, in-process, 1630 chasers)");
+    const double hold = median(holds);
+    printRow("60-frame hold, median of 5", formatNumber(hold / 1000.0, " s", 3), "2.000 s",
+             formatNumber(hold / 2000.0, "", 4), "2.00 s +- 2 %", verdict(hold >= 1960.0 && hold <= 2040.0));
+    printRow("300 Waiting frames", formatNumber(waiting.totalMs / 1000.0, " s", 3), "10.000 s",
+             formatNumber(waiting.totalMs / 10000.0, "", 4), "-", "-");
+    printRow("longest frame's work among them", formatNumber(waiting.longestWorkMs, " ms", 3), "33.3 ms",
+             formatNumber(waiting.longestWorkMs / (1000.0 / 30.0), "", 3), "-", "-");
+    return 0;
+  });
 }

@@ -82,5 +82,5 @@ int run() {
 }  // namespace zarnovik::bench
 
 int main() {
-  return zarnovik::bench::run();
+  return zarnovik::bench::runMeasured("speech_bench", [] { return zarnovik::bench::run(); });
 }

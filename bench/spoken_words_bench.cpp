@@ -144,22 +144,24 @@ void printWords(const std::string& level, const Heard& heard, const Before& befo
 }  // namespace zarnovik::bench
 
 int main(int argc, char** argv) {
-  using namespace zarnovik::bench;
-  if (argc > 1 && std::string(argv[1]) == "--header") printTableHeader();
-  const Heard first = hearLevels(1, 11);
-  const Heard sixth = hearLevels(6, 12);
-  printSection("7. Spoken words (describer on the headless console, 1500 said turns a level)");
-  // The words the page said before the describer moved into the module, on this bench's own
-  // screens: 34 at the median at both levels, p90 39. Its blind-player bot, which stays off
-  // the walls more, heard 24 (p90 34) at level 1.
-  printWords("1", first, {"34", "39"});
-  printWords("6", sixth, {"34", "39"});
-  std::vector<double> latencies = first.keyToSentenceMs;
-  latencies.insert(latencies.end(), sixth.keyToSentenceMs.begin(), sixth.keyToSentenceMs.end());
-  const double latency = median(latencies);
-  printRow("key to sentence once the keys pause, median", formatNumber(latency, " ms"), "161 ms", "",
-           "<= 200 ms", verdict(latency <= 200.0));
-  printRow("key to sentence, p90", formatNumber(percentile(latencies, 90.0), " ms"), "", "", "<= 200 ms",
-           verdict(percentile(latencies, 90.0) <= 200.0));
-  return 0;
+  return zarnovik::bench::runMeasured("spoken_words_bench", [&] {
+    using namespace zarnovik::bench;
+    if (argc > 1 && std::string(argv[1]) == "--header") printTableHeader();
+    const Heard first = hearLevels(1, 11);
+    const Heard sixth = hearLevels(6, 12);
+    printSection("7. Spoken words (describer on the headless console, 1500 said turns a level)");
+    // The words the page said before the describer moved into the module, on this bench's own
+    // screens: 34 at the median at both levels, p90 39. Its blind-player bot, which stays off
+    // the walls more, heard 24 (p90 34) at level 1.
+    printWords("1", first, {"34", "39"});
+    printWords("6", sixth, {"34", "39"});
+    std::vector<double> latencies = first.keyToSentenceMs;
+    latencies.insert(latencies.end(), sixth.keyToSentenceMs.begin(), sixth.keyToSentenceMs.end());
+    const double latency = median(latencies);
+    printRow("key to sentence once the keys pause, median", formatNumber(latency, " ms"), "161 ms", "",
+             "<= 200 ms", verdict(latency <= 200.0));
+    printRow("key to sentence, p90", formatNumber(percentile(latencies, 90.0), " ms"), "", "", "<= 200 ms",
+             verdict(percentile(latencies, 90.0) <= 200.0));
+    return 0;
+  });
 }

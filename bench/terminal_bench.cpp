@@ -324,64 +324,66 @@ void printTraffic(const TrafficFigures& figures) {
 }  // namespace zarnovik::bench
 
 int main(int argc, char** argv) {
-  using namespace zarnovik::bench;
-  const std::string program = argc > 1 ? argv[1] : zarnovik::driver::gameBinaryPath();
-  const bool header = argc > 2 && std::string(argv[2]) == "--header";
-  if (header) printTableHeader();
-  // Terminal types named after the program (and --header) replace the usual list; the first
-  // of them gives the idle, latency and hold figures.
-  std::vector<std::string> types(kTerminalTypes.begin(), kTerminalTypes.end());
-  if (argc > (header ? 3 : 2)) types.assign(argv + (header ? 3 : 2), argv + argc);
+  return zarnovik::bench::runMeasured("terminal_bench", [&] {
+    using namespace zarnovik::bench;
+    const std::string program = argc > 1 ? argv[1] : zarnovik::driver::gameBinaryPath();
+    const bool header = argc > 2 && std::string(argv[2]) == "--header";
+    if (header) printTableHeader();
+    // Terminal types named after the program (and --header) replace the usual list; the first
+    // of them gives the idle, latency and hold figures.
+    std::vector<std::string> types(kTerminalTypes.begin(), kTerminalTypes.end());
+    if (argc > (header ? 3 : 2)) types.assign(argv + (header ? 3 : 2), argv + argc);
 
-  std::vector<double> starts;
-  for (int run = 0; run < kStartRuns; ++run) starts.push_back(measureStart(program));
+    std::vector<double> starts;
+    for (int run = 0; run < kStartRuns; ++run) starts.push_back(measureStart(program));
 
-  std::vector<TrafficFigures> traffic;
-  for (const std::string& type : types) {
-    const bool first = traffic.empty();
-    traffic.push_back(
-        measureTraffic(program, type, first ? kIdleSpan : kShortIdleSpan, first ? 240s : 150s, first));
-  }
-  const TrafficFigures& main = traffic.front();
-  const PlayFigures& played = main.played;
-  const IdleFigures& titleIdle = main.titleIdle;
-  const IdleFigures& boardIdle = main.boardIdle;
+    std::vector<TrafficFigures> traffic;
+    for (const std::string& type : types) {
+      const bool first = traffic.empty();
+      traffic.push_back(
+          measureTraffic(program, type, first ? kIdleSpan : kShortIdleSpan, first ? 240s : 150s, first));
+    }
+    const TrafficFigures& main = traffic.front();
+    const PlayFigures& played = main.played;
+    const IdleFigures& titleIdle = main.titleIdle;
+    const IdleFigures& boardIdle = main.boardIdle;
 
-  printSection("2. Terminal traffic by terminal type (real binary, pty; floor: changed cells only)");
-  for (const TrafficFigures& figures : traffic) printTraffic(figures);
+    printSection("2. Terminal traffic by terminal type (real binary, pty; floor: changed cells only)");
+    for (const TrafficFigures& figures : traffic) printTraffic(figures);
 
-  printSection("3. Idle (CPU of the game's threads, schedstat)");
-  printRow("title, 10 s, no key", formatNumber(titleIdle.cpuShare * 100.0, " %", 3), "", "",
-           "< 0.5 % of a core", verdict(titleIdle.cpuShare < 0.005));
-  printRow("board, 10 s, no key", formatNumber(boardIdle.cpuShare * 100.0, " %", 3), "", "",
-           "< 0.5 % of a core", verdict(boardIdle.cpuShare < 0.005));
+    printSection("3. Idle (CPU of the game's threads, schedstat)");
+    printRow("title, 10 s, no key", formatNumber(titleIdle.cpuShare * 100.0, " %", 3), "", "",
+             "< 0.5 % of a core", verdict(titleIdle.cpuShare < 0.005));
+    printRow("board, 10 s, no key", formatNumber(boardIdle.cpuShare * 100.0, " %", 3), "", "",
+             "< 0.5 % of a core", verdict(boardIdle.cpuShare < 0.005));
 
-  printSection("4. Latency and holds (real binary, pty)");
-  const double latencyMedian = median(played.latencyMs);
-  const double latency95 = percentile(played.latencyMs, 95.0);
-  printRow("key to board, median of " + std::to_string(played.latencyMs.size()),
-           formatNumber(latencyMedian, " ms"), formatNumber(kFramePeriodMs, " ms"),
-           formatNumber(latencyMedian / kFramePeriodMs, " frames", 2), "-", "-");
-  printRow("key to board, 95th percentile", formatNumber(latency95, " ms"),
-           formatNumber(kFramePeriodMs, " ms"), formatNumber(latency95 / kFramePeriodMs, " frames", 2),
-           "<= 2 frames", verdict(!played.latencyMs.empty() && latency95 <= 2.0 * kFramePeriodMs));
-  if (!played.clearedHoldMs.empty()) {
-    printRow("cleared callout on screen (" + std::to_string(played.clearedHoldMs.size()) + " holds)",
-             formatNumber(median(played.clearedHoldMs) / 1000.0, " s", 3), "2.000 s",
-             formatNumber(median(played.clearedHoldMs) / 2000.0, "", 3), "-", "-");
-  }
-  if (!played.caughtHoldMs.empty()) {
-    printRow("caught callout on screen (" + std::to_string(played.caughtHoldMs.size()) + " holds)",
-             formatNumber(median(played.caughtHoldMs) / 1000.0, " s", 3), "2.000 s",
-             formatNumber(median(played.caughtHoldMs) / 2000.0, "", 3), "-", "-");
-  }
-  printRow("bot: games played, highest level",
-           std::to_string(played.games) + ", " + std::to_string(played.highestLevel), "", "", "-", "-");
+    printSection("4. Latency and holds (real binary, pty)");
+    const double latencyMedian = median(played.latencyMs);
+    const double latency95 = percentile(played.latencyMs, 95.0);
+    printRow("key to board, median of " + std::to_string(played.latencyMs.size()),
+             formatNumber(latencyMedian, " ms"), formatNumber(kFramePeriodMs, " ms"),
+             formatNumber(latencyMedian / kFramePeriodMs, " frames", 2), "-", "-");
+    printRow("key to board, 95th percentile", formatNumber(latency95, " ms"),
+             formatNumber(kFramePeriodMs, " ms"), formatNumber(latency95 / kFramePeriodMs, " frames", 2),
+             "<= 2 frames", verdict(!played.latencyMs.empty() && latency95 <= 2.0 * kFramePeriodMs));
+    if (!played.clearedHoldMs.empty()) {
+      printRow("cleared callout on screen (" + std::to_string(played.clearedHoldMs.size()) + " holds)",
+               formatNumber(median(played.clearedHoldMs) / 1000.0, " s", 3), "2.000 s",
+               formatNumber(median(played.clearedHoldMs) / 2000.0, "", 3), "-", "-");
+    }
+    if (!played.caughtHoldMs.empty()) {
+      printRow("caught callout on screen (" + std::to_string(played.caughtHoldMs.size()) + " holds)",
+               formatNumber(median(played.caughtHoldMs) / 1000.0, " s", 3), "2.000 s",
+               formatNumber(median(played.caughtHoldMs) / 2000.0, "", 3), "-", "-");
+    }
+    printRow("bot: games played, highest level",
+             std::to_string(played.games) + ", " + std::to_string(played.highestLevel), "", "", "-", "-");
 
-  printSection("5. Start (real binary, pty)");
-  const double startMedian = median(starts);
-  printRow("exec to title fully drawn, median of " + std::to_string(kStartRuns),
-           formatNumber(startMedian, " ms"), "", "", "<= 100 ms",
-           verdict(startMedian > 0 && startMedian <= 100.0));
-  return 0;
+    printSection("5. Start (real binary, pty)");
+    const double startMedian = median(starts);
+    printRow("exec to title fully drawn, median of " + std::to_string(kStartRuns),
+             formatNumber(startMedian, " ms"), "", "", "<= 100 ms",
+             verdict(startMedian > 0 && startMedian <= 100.0));
+    return 0;
+  });
 }

@@ -168,10 +168,12 @@ void measureType(const char* type) {
 }  // namespace zarnovik::bench
 
 int main(int argc, char** argv) {
-  using namespace zarnovik::bench;
-  if (argc > 1 && std::string(argv[1]) == "--header") printTableHeader();
-  printSection(
-      "2a. Frame writer traffic by terminal type (headless game, bot; floor: the least any writer sends)");
-  for (const char* type : kTypes) measureType(type);
-  return isUnderFloor ? 1 : 0;
+  return zarnovik::bench::runMeasured("writer_bench", [&] {
+    using namespace zarnovik::bench;
+    if (argc > 1 && std::string(argv[1]) == "--header") printTableHeader();
+    printSection(
+        "2a. Frame writer traffic by terminal type (headless game, bot; floor: the least any writer sends)");
+    for (const char* type : kTypes) measureType(type);
+    return isUnderFloor ? 1 : 0;
+  });
 }

@@ -51,6 +51,9 @@ function createInput(canvas, { pressKey, hasEnded, startRun, describeScreen }) {
   function keyTextOfEvent(event) {
     const altGraph = event.getModifierState && event.getModifierState("AltGraph");
     if ((event.ctrlKey || event.metaKey || event.altKey) && !altGraph) return null;
+    // Shift+F2 is another key than F2 (src/console/extended_key.hpp numbers it apart, as the
+    // terminal and Windows read it), and stays the browser's like the other function keys.
+    if (event.shiftKey && /^F\d+$/.test(event.key)) return null;
     return keyTextOfName(event.key, event);
   }
 
@@ -70,7 +73,8 @@ function createInput(canvas, { pressKey, hasEnded, startRun, describeScreen }) {
   const DESCRIBE_KEY = "F2";
 
   document.addEventListener("keydown", (event) => {
-    if (event.key === DESCRIBE_KEY && !event.ctrlKey && !event.metaKey && !event.altKey) {
+    const withModifier = event.ctrlKey || event.metaKey || event.altKey || event.shiftKey;
+    if (event.key === DESCRIBE_KEY && !withModifier) {
       event.preventDefault();
       describeScreen();
       return;

@@ -1,5 +1,6 @@
 #include "terminal/terminal_input.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -44,10 +45,25 @@ std::chrono::milliseconds TerminalInput::escapeDelayFromEnvironment() {
   return std::chrono::milliseconds(std::min(value, 10'000L));
 }
 
+// A read that blocks could wait for ever: the terminal discards what was typed when Ctrl+C
+// turns into SIGINT, and if that falls between the poll that saw the bytes and the read, with
+// the signal already answered, nothing is left to end the read.
 TerminalInput::TerminalInput(int fd, std::chrono::milliseconds escapeDelay)
     : fd_(fd),
       escapeDelay_(escapeDelay),
-      decoder_(std::max<Clock::duration>(KeyDecoder::kDefaultEscapeWindow, escapeDelay)) {}
+      decoder_(std::max<Clock::duration>(KeyDecoder::kDefaultEscapeWindow, escapeDelay)) {
+  if (const char* name = ttyname(fd)) {
+    const int own = open(name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (own >= 0) {
+      fd_ = own;
+      ownsFd_ = true;
+    }
+  }
+}
+
+TerminalInput::~TerminalInput() {
+  if (ownsFd_) close(fd_);
+}
 
 std::size_t TerminalInput::readWaiting(std::vector<std::string>& keys) {
   std::array<std::uint8_t, 1024> buffer{};

@@ -15,8 +15,15 @@ namespace zarnovik {
 
 class TerminalInput {
  public:
-  // escapeDelay: how long the rest of a key's sequence may take to follow its Esc.
+  // escapeDelay: how long the rest of a key's sequence may take to follow its Esc. Reads the
+  // terminal behind fd through a descriptor of its own that never blocks, where the terminal
+  // has a name to open; through fd itself otherwise.
   TerminalInput(int fd, std::chrono::milliseconds escapeDelay);
+  ~TerminalInput();
+  TerminalInput(const TerminalInput&) = delete;
+  TerminalInput& operator=(const TerminalInput&) = delete;
+  TerminalInput(TerminalInput&&) = delete;
+  TerminalInput& operator=(TerminalInput&&) = delete;
 
   // The keys that have arrived, appended to keys. Never waits longer than the escape delay,
   // and that only while a sequence has begun. Until keepCutUntil (while the terminal owes an
@@ -39,6 +46,7 @@ class TerminalInput {
   std::size_t readWaiting(std::vector<std::string>& keys);
 
   int fd_;
+  bool ownsFd_ = false;
   std::chrono::milliseconds escapeDelay_;
   KeyDecoder decoder_;
 };

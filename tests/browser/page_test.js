@@ -239,6 +239,8 @@ describe("playing", () => {
       { key: "F5", taken: false },
       { key: "F11", taken: false },
       { key: "F5", shiftKey: true, taken: false },
+      { key: "F2", taken: true },
+      { key: "F2", shiftKey: true, taken: false },
       { key: "Tab", taken: false },
       { key: "Tab", shiftKey: true, taken: false },
       { key: "Backspace", taken: false },
