@@ -54,6 +54,8 @@ install(TARGETS zarnovik RUNTIME DESTINATION games COMPONENT debian_program EXCL
 install(FILES ${ZARNOVIK_MANUAL_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT manual)
 install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz ${PROJECT_SOURCE_DIR}/doc/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian_documents EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/debian/lintian-overrides RENAME zarnovik
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT debian_documents EXCLUDE_FROM_ALL)
 
 # The desktop's view of the game, in the package only: its menu entry (a terminal program, so
 # the desktop opens a terminal for it), what software centres show (AppStream metainfo, with the

@@ -9,12 +9,14 @@ add_link_options(-fexceptions)
 # Every class linked in is known at link time (hidden, in one LTO unit), so a virtual call with
 # one implementation in the module becomes a plain call: the web console keeps the console's
 # default size, so the whole wait for a larger device, which only a terminal or a window needs,
-# drops out of the page's module (2.8 KB gzip).
+# drops out of the page's module (2.8 KB gzip). The virtual functions that no call can reach
+# then go too (0.2 KB).
 # Linked at -O3 rather than -O2 for emscripten's dead-code pass over the module and its glue
 # together, which runs from -O3 only: 1 KB less gzip, the frame as fast. A link at -Oz saves
 # 0.4 KB more but runs wasm-opt for size over the frame's code too (1.33 times native).
-add_compile_options(-O2 -flto -fwhole-program-vtables -fvisibility=hidden)
-add_link_options(-O3 -flto -fwhole-program-vtables)
+add_compile_options(-O2 -flto -fwhole-program-vtables -fvirtual-function-elimination
+                    -fvisibility=hidden)
+add_link_options(-O3 -flto -fwhole-program-vtables -fvirtual-function-elimination)
 
 # GoogleTest from Debian's sources (package googletest), built with em++ like everything else.
 # No threads: the tests run in node, one process per test binary.

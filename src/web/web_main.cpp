@@ -7,15 +7,19 @@
 #include "flow/program_run.hpp"
 #include "web/web_console.hpp"
 #include "web/web_speech.hpp"
+#include "web/web_text_streams.hpp"
 
 int main() {
   zarnovik::WebSpeech speech;
   zarnovik::Narrator narrator(speech);
-  const int status = zarnovik::runProgram([&narrator] {
-    auto console = std::make_unique<zarnovik::WebConsole>();
-    console->watchScreen(&narrator);
-    return console;
-  });
+  zarnovik::WebTextStreams streams;
+  const int status = zarnovik::runProgram(
+      [&narrator] {
+        auto console = std::make_unique<zarnovik::WebConsole>();
+        console->watchScreen(&narrator);
+        return console;
+      },
+      streams);
   zarnovik::WebConsole::reportProgramEnd(status);
   return status;
 }

@@ -8,10 +8,10 @@
 # AppStream metainfo for software centres with a caption to every screenshot, each passing its
 # validator, and the icon it names in the hicolor theme. Last, cpack refuses to make a package
 # without dpkg-shlibdeps rather than leave out Depends.
-# Arguments: the build's CPackConfig.cmake, the project version.
+# Arguments: the build's CPackConfig.cmake, the project version, its compile_commands.json.
 set -euo pipefail
 
-config=$1 version=$2
+config=$1 version=$2 compile_commands=$3
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -35,13 +35,18 @@ dpkg-deb -x "$deb" "$work/root"
 
 # Debian's rules for a package, games among them. Root is told that lintian would rather not
 # run as root; that line is no finding.
-if ! lintian --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+if ! lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
   fail "lintian reports: $(grep -v 'running with root privileges' "$work/lintian.log")"
 fi
-# Debian builds every package with dpkg-buildflags' hardening, and so is this binary.
+# Debian builds every package with dpkg-buildflags' hardening, and so is this binary (an
+# override says why lintian cannot see the fortified calls: doc/debian/lintian-overrides).
 if grep 'hardening-no-' "$work/lintian.log" >"$work/hardening.log"; then
   fail "the binary lacks hardening: $(cat "$work/hardening.log")"
 fi
+# What that override takes on trust: every source of the game is compiled with fortification.
+unfortified=$(awk '/"command":/ { command = $0 } /"file":/ && $0 ~ /\/src\// && command !~ /-D_FORTIFY_SOURCE=2/ { ++count }
+                   END { print count + 0 }' "$compile_commands")
+[ "$unfortified" -eq 0 ] || fail "$unfortified of the game's sources are compiled without -D_FORTIFY_SOURCE=2"
 
 # The control fields.
 [ "$(dpkg-deb -f "$deb" Package)" = zarnovik ] || fail "Package is '$(dpkg-deb -f "$deb" Package)'"

@@ -71,8 +71,14 @@ void expectExit(TerminalSession& session, int status) {
 }
 
 // The console given back, as the terminal shows it through wine: echo and line mode on, the
-// cursor shown, and the player's buffer again, which wine starts empty.
+// cursor shown, and the player's buffer again, which wine starts empty. wine's console host
+// puts the terminal's modes back as it ends, which is after the game has ended: they are
+// waited for, as the buffer is.
 void expectConsoleGivenBack(TerminalSession& session) {
+  const auto isCooked = [](const termios& modes) {
+    return (modes.c_lflag & ECHO) != 0 && (modes.c_lflag & ICANON) != 0;
+  };
+  session.waitUntil([&] { return isCooked(session.terminalModes()); });
   const termios modes = session.terminalModes();
   EXPECT_NE(modes.c_lflag & ECHO, 0U) << "echo is off";
   EXPECT_NE(modes.c_lflag & ICANON, 0U) << "line mode is off";
