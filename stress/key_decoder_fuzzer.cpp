@@ -4,7 +4,9 @@
 //   F9 t   a pause: nothing more waits, so the decoder is told to finish (after the console's
 //          short wait if a sequence is begun); then 2t ms pass, within the escape window or
 //          past it
-//   FA b   the byte b itself (so that F8, F9 and FA reach the decoder too)
+//   FA b   the byte b itself (so that F8, F9, FA and FB reach the decoder too)
+//   FB t   a pause while the terminal owes an answer: after the short wait a sequence begun
+//          is kept open for the answer's rest (keepCut) rather than finished; then t ms pass
 //   and any other byte that byte, as the terminal sent it: UTF-8 or not.
 // A missing t is 0. The input always ends with a pause, as reading does when the bytes run out.
 #include <array>
@@ -26,6 +28,7 @@ namespace {
 constexpr std::uint8_t kGapByte = 0xF8;
 constexpr std::uint8_t kPauseByte = 0xF9;
 constexpr std::uint8_t kLiteralByte = 0xFA;
+constexpr std::uint8_t kKeepByte = 0xFB;
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::chrono::milliseconds kShortWait{25};
 constexpr Clock::duration kWindow = KeyDecoder::kDefaultEscapeWindow;
@@ -63,7 +66,7 @@ bool isOneUtf8Character(const std::string& text) {
 }
 
 struct Step {
-  enum class Kind : std::uint8_t { Byte, Gap, Pause };
+  enum class Kind : std::uint8_t { Byte, Gap, Pause, Keep };
   Kind kind = Kind::Byte;
   std::uint8_t value = 0;  // the byte, or the time t
 };
@@ -79,6 +82,7 @@ class StepReader {
     if (lead == kGapByte) return {Step::Kind::Gap, nextOr(0)};
     if (lead == kPauseByte) return {Step::Kind::Pause, nextOr(0)};
     if (lead == kLiteralByte) return {Step::Kind::Byte, nextOr(lead)};
+    if (lead == kKeepByte) return {Step::Kind::Keep, nextOr(0)};
     return {Step::Kind::Byte, lead};
   }
 
@@ -108,6 +112,16 @@ class DecoderCheck {
     lastFed_ = now_;
     decoder_.feed(byte, now_, keys_);
     checkKeys(false);
+    isEscKept_ = false;
+  }
+
+  void keep(std::chrono::milliseconds after) {
+    if (decoder_.isMidSequence()) now_ += kShortWait;
+    decoder_.keepCut();
+    // A lone Esc kept may be given out by the next byte, when that byte shows it was typed.
+    isEscKept_ = decoder_.isKept() && !sincePause_.empty() && sincePause_.back() == kEsc;
+    checkKeys(false);
+    now_ += after;
   }
 
   void wait(std::chrono::milliseconds gap) { now_ += gap; }
@@ -118,6 +132,7 @@ class DecoderCheck {
     if (decoder_.isMidSequence()) now_ += kShortWait;
     decoder_.finish(now_, keys_);
     lastFinish_ = now_;
+    isEscKept_ = false;
     if (decoder_.isMidSequence()) fail("still in a sequence after finish()");
     if (isFresh && sincePause_.size() == 1 && sincePause_[0] == kEsc) {
       if (keys_.size() != 1 || keys_[0] != "\x1b") fail("a lone Esc and a pause did not give the Esc key");
@@ -146,7 +161,8 @@ class DecoderCheck {
       } else if (!isOneUtf8Character(key)) {
         fail("a key text that is not one UTF-8 character: " + hexText(key));
       }
-      if (key == "\x1b" && !(duringPause && !sincePause_.empty() && sincePause_.back() == kEsc)) {
+      const bool endsInEsc = !sincePause_.empty() && sincePause_.back() == kEsc;
+      if (key == "\x1b" && !(duringPause && endsInEsc) && !isEscKept_) {
         fail("an Esc key that no lone Esc before a pause gave");
       }
     }
@@ -175,6 +191,7 @@ class DecoderCheck {
   std::vector<std::uint8_t> sincePause_;
   std::size_t inputs_ = 0;
   std::size_t keysTotal_ = 0;
+  bool isEscKept_ = false;
 };
 
 }  // namespace
@@ -196,6 +213,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case Step::Kind::Pause:
         check.pause(std::chrono::milliseconds(2 * step.value));
+        break;
+      case Step::Kind::Keep:
+        check.keep(std::chrono::milliseconds(2 * step.value));
         break;
     }
   }
