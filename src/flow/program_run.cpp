@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "console/program_end.hpp"
 #include "core/game_state.hpp"
@@ -20,7 +21,14 @@ int runProgram(const std::function<std::unique_ptr<Console>()>& makeConsole, Tex
   } catch (const std::bad_alloc&) {
     streams.writeError("zarnovik: Out of memory\n");
   } catch (const std::exception& error) {
-    streams.writeError(std::string("zarnovik: ") + error.what() + "\n");
+    // Laid into a line of its final length: the appends of operator+, which nothing else in
+    // the browser's module uses, would bring their growing code in for this one line.
+    constexpr std::string_view kStart = "zarnovik: ";
+    const std::string_view what = error.what();
+    std::string line(kStart.size() + what.size() + 1, '\n');
+    kStart.copy(line.data(), kStart.size());
+    what.copy(line.data() + kStart.size(), what.size());
+    streams.writeError(line);
   }
   return 1;
 }
