@@ -16,6 +16,10 @@ add_link_options(-fexceptions)
 # 0.4 KB more but runs wasm-opt for size over the frame's code too (1.33 times native).
 add_compile_options(-O2 -flto -fwhole-program-vtables -fvirtual-function-elimination
                     -fvisibility=hidden)
+# Nothing asks a type for its name or casts down at run time: the type information exceptions
+# need is made all the same, the rest (std::function's target type and its mangled name, say)
+# is 0.3 KB gzip less.
+add_compile_options(-fno-rtti)
 add_link_options(-O3 -flto -fwhole-program-vtables -fvirtual-function-elimination)
 
 # GoogleTest from Debian's sources (package googletest), built with em++ like everything else.
