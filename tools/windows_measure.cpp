@@ -168,43 +168,45 @@ std::string ratio(double value, double reference) {
 }  // namespace zarnovik::bench
 
 int main() {
-  using namespace zarnovik::bench;
-  const TerminalSetup windows = windowsSetup();
-  const TerminalSetup terminal;  // the terminal build, the driver's default
-  const std::string prefix = variable("ZARNOVIK_WINE_PREFIX");
-  const std::vector<std::string> expected = zarnovik::driver::expectedTitleRows();
+  return zarnovik::bench::runMeasured("zarnovik_windows_measure", [] {
+    using namespace zarnovik::bench;
+    const TerminalSetup windows = windowsSetup();
+    const TerminalSetup terminal;  // the terminal build, the driver's default
+    const std::string prefix = variable("ZARNOVIK_WINE_PREFIX");
+    const std::vector<std::string> expected = zarnovik::driver::expectedTitleRows();
 
-  printSection("zarnovik.exe under wine, warm (the terminal build beside it as the reference)");
-  std::vector<double> windowsTitle;
-  std::vector<double> terminalTitle;
-  // Alternating, so that a busy moment of the machine falls on both.
-  timeTitle(windows, expected);
-  for (int run = 0; run < kTitleRuns; ++run) {
-    windowsTitle.push_back(timeTitle(windows, expected));
-    terminalTitle.push_back(timeTitle(terminal, expected));
-  }
-  const double windowsMs = median(windowsTitle);
-  const double terminalMs = median(terminalTitle);
-  printRow("start to title shown whole, median of " + std::to_string(kTitleRuns),
-           formatNumber(windowsMs, " ms"), formatNumber(terminalMs, " ms"), ratio(windowsMs, terminalMs),
-           "<= 218 ms", verdict(windowsMs >= 0.0 && windowsMs <= kTitleTargetMs));
-  printRow("  slowest of the runs", formatNumber(percentile(windowsTitle, 100), " ms"),
-           formatNumber(percentile(terminalTitle, 100), " ms"), "", "", "");
+    printSection("zarnovik.exe under wine, warm (the terminal build beside it as the reference)");
+    std::vector<double> windowsTitle;
+    std::vector<double> terminalTitle;
+    // Alternating, so that a busy moment of the machine falls on both.
+    timeTitle(windows, expected);
+    for (int run = 0; run < kTitleRuns; ++run) {
+      windowsTitle.push_back(timeTitle(windows, expected));
+      terminalTitle.push_back(timeTitle(terminal, expected));
+    }
+    const double windowsMs = median(windowsTitle);
+    const double terminalMs = median(terminalTitle);
+    printRow("start to title shown whole, median of " + std::to_string(kTitleRuns),
+             formatNumber(windowsMs, " ms"), formatNumber(terminalMs, " ms"), ratio(windowsMs, terminalMs),
+             "<= 218 ms", verdict(windowsMs >= 0.0 && windowsMs <= kTitleTargetMs));
+    printRow("  slowest of the runs", formatNumber(percentile(windowsTitle, 100), " ms"),
+             formatNumber(percentile(terminalTitle, 100), " ms"), "", "", "");
 
-  const std::vector<double> windowsRates = measureHolds(windows);
-  const std::vector<double> terminalRates = measureHolds(terminal);
-  const double rate = median(windowsRates);
-  printRow("frames a second, level-end holds, median of " + std::to_string(windowsRates.size()),
-           formatNumber(rate, " /s", 2), formatNumber(median(terminalRates), " /s", 2),
-           ratio(rate, median(terminalRates)), "30 /s +- 2 %", verdict(rate >= 29.4 && rate <= 30.6));
+    const std::vector<double> windowsRates = measureHolds(windows);
+    const std::vector<double> terminalRates = measureHolds(terminal);
+    const double rate = median(windowsRates);
+    printRow("frames a second, level-end holds, median of " + std::to_string(windowsRates.size()),
+             formatNumber(rate, " /s", 2), formatNumber(median(terminalRates), " /s", 2),
+             ratio(rate, median(terminalRates)), "30 /s +- 2 %", verdict(rate >= 29.4 && rate <= 30.6));
 
-  const IdleFigures windowsIdle = measureIdle(windows, prefix);
-  const IdleFigures terminalIdle = measureIdle(terminal, "");
-  printRow("idle CPU at the title, the game's process", formatNumber(windowsIdle.gamePercent, " %", 2),
-           formatNumber(terminalIdle.gamePercent, " %", 2),
-           ratio(windowsIdle.gamePercent, terminalIdle.gamePercent), "<= 0.63 % of a core",
-           verdict(windowsIdle.gamePercent >= 0.0 && windowsIdle.gamePercent <= kIdleTargetPercent));
-  printRow("  with wine's console host, server and services",
-           formatNumber(windowsIdle.prefixPercent, " %", 2), "", "", "", "");
-  return 0;
+    const IdleFigures windowsIdle = measureIdle(windows, prefix);
+    const IdleFigures terminalIdle = measureIdle(terminal, "");
+    printRow("idle CPU at the title, the game's process", formatNumber(windowsIdle.gamePercent, " %", 2),
+             formatNumber(terminalIdle.gamePercent, " %", 2),
+             ratio(windowsIdle.gamePercent, terminalIdle.gamePercent), "<= 0.63 % of a core",
+             verdict(windowsIdle.gamePercent >= 0.0 && windowsIdle.gamePercent <= kIdleTargetPercent));
+    printRow("  with wine's console host, server and services",
+             formatNumber(windowsIdle.prefixPercent, " %", 2), "", "", "", "");
+    return 0;
+  });
 }

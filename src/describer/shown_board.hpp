@@ -10,15 +10,16 @@
 #include <string_view>
 
 #include "console/position.hpp"
+#include "core/board.hpp"
 #include "describer/spoken_text.hpp"
 
 namespace zarnovik {
 
 class ScreenBuffer;
 
-// The board's walls: rows 1 and 23, columns 1 and 80.
-inline constexpr int kBoardLastRow = 23;
-inline constexpr int kBoardLastColumn = 80;
+// The board's walls: its first and last rows and columns.
+inline constexpr int kBoardLastRow = kBoardRows;
+inline constexpr int kBoardLastColumn = kBoardColumns;
 inline constexpr int kInsideRows = kBoardLastRow - 2;
 inline constexpr int kInsideColumns = kBoardLastColumn - 2;
 
