@@ -21,7 +21,7 @@ const {
   findPieces,
 } = require("../../driver/web/page_driver.js");
 const { startPageServer } = require("../../driver/web/page_server.js");
-const { findPlayer, samePlace, findSafeMoves, findTitleMismatches } = require("./page_session.js");
+const { findPlayer, samePlace, dealSafeMoves, findTitleMismatches } = require("./page_session.js");
 
 const ENGINES = { firefox: launchFirefox, webkit: launchWebKit };
 const engineName = process.env.ZARNOVIK_ENGINE;
@@ -104,12 +104,10 @@ describe(`the page in ${engineName}`, () => {
   it("moves the Q from the keys and from the keypad", async (test) => {
     // Both moves planned on the first board, the second clear of the chasers' two turns; a
     // board crowded round the Q has no such pair, and another game is dealt.
-    let page, moves;
-    for (let deal = 1; !moves; ++deal) {
-      assert.ok(deal <= 10, "ten boards without two moves in a row safe from the chasers");
-      ({ page } = await openGame(test));
-      moves = findSafeMoves(await startGame(page), 2);
-    }
+    const { page, moves } = await dealSafeMoves(async () => {
+      const { page } = await openGame(test);
+      return { page, board: await startGame(page) };
+    }, 2);
     for (const [via, { key, target }] of [
       ["key", moves[0]],
       ["keypad", moves[1]],

@@ -31,7 +31,7 @@ const {
   isInsideWalls,
   stepOf,
   isClearAround,
-  safeMove,
+  dealSafeMoves,
 } = require("./page_session.js");
 
 const expectedKeysProgram =
@@ -175,8 +175,13 @@ describe("the keys", () => {
   });
 
   it("presses a keypad button activated from the keyboard once", async () => {
-    const page = await newGamePage();
-    const { key, target } = safeMove(await startGame(page));
+    const {
+      page,
+      moves: [{ key, target }],
+    } = await dealSafeMoves(async () => {
+      const page = await newGamePage();
+      return { page, board: await startGame(page) };
+    }, 1);
     await page.focus(`#keypad button[data-key='${key}']`);
     await page.keyboard.press("Enter");
     assert.deepEqual(

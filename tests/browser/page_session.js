@@ -140,13 +140,17 @@ function findSafeMoves(screen, count) {
   return extend([]);
 }
 
-// A one-cell move on the board screen that no chaser can catch the Q in: { key, target }, so
-// that a test of the move never ends its game by chance.
-function safeMove(screen) {
-  const [move] = findSafeMoves(screen, 1) || [];
-  if (!move)
-    throw new Error(`no move on this board is safe from the chasers:\n${screen.text.join("\n")}`);
-  return move;
+// Games dealt until the first board has count safe moves in a row (findSafeMoves), so that a
+// test of the moves never ends its game by chance: a board crowded round the Q has none, and
+// another game is dealt. start opens a game and resolves to { page, board }, the board screen.
+// Resolves to { page, moves }.
+async function dealSafeMoves(start, count) {
+  for (let deal = 1; deal <= 10; ++deal) {
+    const { page, board } = await start();
+    const moves = findSafeMoves(board, count);
+    if (moves) return { page, moves };
+  }
+  throw new Error(`ten boards without ${count} moves in a row safe from the chasers`);
 }
 
 // The cells where screen differs from the title the game draws (expected_title.cpp), a line each.
@@ -178,7 +182,6 @@ module.exports = {
   isInsideWalls,
   stepOf,
   isClearAround,
-  findSafeMoves,
-  safeMove,
+  dealSafeMoves,
   findTitleMismatches,
 };

@@ -21,7 +21,7 @@ const {
   startGame,
   samePlace,
   findPlayerAfter,
-  safeMove,
+  dealSafeMoves,
   findTitleMismatches,
 } = require("./page_session.js");
 
@@ -152,8 +152,13 @@ describe("the title", () => {
 
 describe("playing", () => {
   it("moves the Q one cell for a digit key", async () => {
-    const page = await newGamePage();
-    const { key, target } = safeMove(await startGame(page));
+    const {
+      page,
+      moves: [{ key, target }],
+    } = await dealSafeMoves(async () => {
+      const page = await newGamePage();
+      return { page, board: await startGame(page) };
+    }, 1);
     await page.keyboard.press(key);
     assert.deepEqual(
       await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)),
@@ -176,10 +181,15 @@ describe("playing", () => {
   });
 
   it("moves the Q from the on-screen keypad, and keeps the focus on the canvas", async () => {
-    const page = await newGamePage();
-    await waitForScreen(page, showsTitle);
-    await page.click("#keypad button[data-key='5']");
-    const { key, target } = safeMove(await waitForScreen(page, showsBoard));
+    const {
+      page,
+      moves: [{ key, target }],
+    } = await dealSafeMoves(async () => {
+      const page = await newGamePage();
+      await waitForScreen(page, showsTitle);
+      await page.click("#keypad button[data-key='5']");
+      return { page, board: await waitForScreen(page, showsBoard) };
+    }, 1);
     await page.click(`#keypad button[data-key='${key}']`);
     assert.deepEqual(
       await findPlayerAfter(page, (screen) => samePlace(findPieces(screen, "Q")[0], target)),
