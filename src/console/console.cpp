@@ -65,9 +65,11 @@ void Console::limitFrames(int perSecond) {
 }
 
 // The notice is presented like any frame, once a look, so that a backend that had to skip
-// one (a terminal still taking the last) shows it at the next. The keys typed meanwhile never
-// reach the game. A new size may arrive in any look: the next frame of the game is then
-// painted whole, as after any change of size.
+// one (a terminal still taking the last) shows it at the next; the watcher is told of each,
+// so that a player who listens hears it too (once: it says only what is new on a screen). The
+// keys typed meanwhile never reach the game, but the watcher's own still do their work there
+// (the notice said again). A new size may arrive in any look: the next frame of the game is
+// then painted whole, as after any change of size.
 void Console::waitForRoom() {
   DeviceSize size = measureDevice();
   if (isPlayable(size)) return;
@@ -78,10 +80,13 @@ void Console::waitForRoom() {
     if (size != drawnFor) drawSizeNotice(notice, size, deviceName());
     drawnFor = size;
     presentScreen(notice);
+    if (watcher_ != nullptr) watcher_->screenShown(notice, false);
     waitForInput(kRoomPoll);
     gatherKeys(keys);
     while (!keys.empty()) {
-      if (isEsc(keys.pop())) throw ProgramEnd(0);
+      const std::string key = keys.pop();
+      if (isEsc(key)) throw ProgramEnd(0);
+      if (watcher_ != nullptr) watcher_->claimsKey(key);
     }
   }
 }

@@ -19,11 +19,12 @@ class ScreenWatcher {
   virtual ~ScreenWatcher() = default;
 
   // Called by limitFrames, and so by every key wait, right after the backend has presented
-  // the screen. keysWaiting: keys have arrived that the game has not taken yet, so what the
-  // screen shows is about to be superseded. Never waits.
+  // the screen, or the size notice in its place. keysWaiting: keys have arrived that the game has not taken
+  // yet, so what the screen shows is about to be superseded. Never waits.
   virtual void screenShown(const ScreenBuffer& screen, bool keysWaiting) = 0;
-  // Called by inkey with each key as it leaves the queue. True when the key was the
-  // watcher's own: the game never sees it, and inkey returns "" for it, so no turn passes.
+  // Called by inkey with each key as it leaves the queue, and with each key typed over the
+  // size notice (which the game never sees). True when the key was the watcher's own: the
+  // game never sees it, and inkey returns "" for it, so no turn passes.
   virtual bool claimsKey(std::string_view key) = 0;
 };
 

@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/program_end.hpp"
 #include "console/screen_buffer.hpp"
+#include "console/screen_watcher.hpp"
 #include "console/size_notice.hpp"
 
 namespace zarnovik {
@@ -86,6 +88,38 @@ TEST(SizeWaitTest, ShowsTheNoticeForEachSizeUntilThereIsRoom) {
     EXPECT_EQ(device.frames[frame], expected[frame]);
   }
   EXPECT_EQ(device.frames.back()[0].substr(0, 5), "board");
+  EXPECT_EQ(device.inkey(), "");
+}
+
+// Keeps each screen it is told of as its rows' text, and claims one key.
+class NoticeWatcher final : public ScreenWatcher {
+ public:
+  void screenShown(const ScreenBuffer& screen, bool keysWaiting) override {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= kScreenRows; ++row) rows.push_back(screen.rowText(row));
+    shown.push_back(std::move(rows));
+    EXPECT_FALSE(keysWaiting) << "no key typed over the notice reaches the game";
+  }
+  bool claimsKey(std::string_view key) override {
+    offered.emplace_back(key);
+    return key == "!";
+  }
+  std::vector<std::vector<std::string>> shown;
+  std::vector<std::string> offered;
+};
+
+// A player who listens hears the notice: the watcher is told of every frame the device is
+// given, the notices as the game's, and is offered the keys typed over them.
+TEST(SizeWaitTest, TheWatcherIsToldOfEveryNoticeAndOfferedItsKeys) {
+  ScriptedDevice device({{20, 60}, {20, 60}, {24, 80}}, {{"x", "!"}, {"y"}});
+  NoticeWatcher watcher;
+  device.watchScreen(&watcher);
+  device.printLine("board");
+  device.limitFrames(30);
+  ASSERT_EQ(device.frames.size(), 3U);
+  EXPECT_EQ(device.frames[0], noticeFrame({20, 60}));
+  EXPECT_EQ(watcher.shown, device.frames);
+  EXPECT_EQ(watcher.offered, (std::vector<std::string>{"x", "!", "y"}));
   EXPECT_EQ(device.inkey(), "");
 }
 

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/extended_key.hpp"
 #include "console/program_end.hpp"
 #include "console/screen_buffer.hpp"
+#include "console/size_notice.hpp"
 #include "core/game_state.hpp"
 #include "describer/sketched_screen.hpp"
 #include "flow/program_flow.hpp"
@@ -194,6 +196,34 @@ TEST_F(NarratorTest, ScreenWordsOnceAndOnlyTheNewBelowThem) {
         << "frame " << frame;
   }
   for (const Said& said : output.said) EXPECT_EQ(said.kind, SpeechKind::Callout) << said.sentence;
+}
+
+// The size notice, drawn as the console draws it while the device is too small.
+ScreenBuffer sizeNotice(DeviceSize size) {
+  ScreenBuffer screen;
+  int row = 1;
+  for (const std::string& line : sizeNoticeLines(size, "terminal")) tests::writeAt(screen, {row++, 1}, line);
+  return screen;
+}
+
+// The console shows the notice every 100 ms while the terminal is too small: it is said once
+// for each size, and the board that comes back once there is room is said whole.
+TEST_F(NarratorTest, TheSizeNoticeOnceForEachSizeThenTheBoardWhole) {
+  show(playBoard(20));
+  for (int look = 0; look < 30; ++look) show(sizeNotice({20, 60}));
+  for (int look = 0; look < 30; ++look) show(sizeNotice({20, 100}));
+  show(playBoard(20));
+  const std::vector<std::string> said = sentences();
+  ASSERT_EQ(said.size(), 4U);
+  const std::string start = "1 chaser. Q at column 19, row 9. S 50 right. Energy 0, safe teleports 0.";
+  EXPECT_EQ(said[0], start);
+  for (const auto& [at, size] :
+       {std::pair{std::size_t{1}, "60 x 20"}, std::pair{std::size_t{2}, "100 x 20"}}) {
+    EXPECT_TRUE(said[at].starts_with("Zarnovik needs a terminal of at least 80 x 24")) << said[at];
+    EXPECT_NE(said[at].find(size), std::string::npos) << said[at];
+    EXPECT_EQ(output.said[at].kind, SpeechKind::Callout);
+  }
+  EXPECT_EQ(said[3], start);
 }
 
 TEST_F(NarratorTest, AnUnchangedStatusIsNotSaidAgain) {
