@@ -70,6 +70,20 @@ std::string recorderCommand(const std::string& logPath, std::chrono::millisecond
   return command + "echo end; } >>" + logPath;
 }
 
+sockaddr_un socketPlace(const std::string& path) {
+  sockaddr_un place{};
+  place.sun_family = AF_UNIX;
+  std::strncpy(place.sun_path, path.c_str(), sizeof(place.sun_path) - 1);
+  return place;
+}
+
+// A socket where one of ours listens, and a configuration that forbids starting another.
+std::vector<std::pair<std::string, std::string>> environmentFor(const std::string& folder) {
+  return {{"SPEECHD_ADDRESS", "unix_socket:" + folder + "/socket"},
+          {"XDG_CONFIG_HOME", folder + "/xdg"},
+          kLeakCheck};
+}
+
 }  // namespace
 
 SpeechService::SpeechService(std::chrono::milliseconds speakingTime, const std::string& playerSettings)
@@ -86,6 +100,8 @@ SpeechService::SpeechService(std::chrono::milliseconds speakingTime, const std::
 
 SpeechService::~SpeechService() {
   if (serverId_ > 0) {
+    // A stopped service would take the end only once it goes on.
+    kill(-serverId_, SIGCONT);
     kill(-serverId_, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + kStopPatience;
     while (waitpid(serverId_, nullptr, WNOHANG) == 0) {
@@ -174,18 +190,23 @@ void SpeechService::start() {
 bool SpeechService::accepts() const {
   const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (probe < 0) return false;
-  sockaddr_un place{};
-  place.sun_family = AF_UNIX;
-  const std::string path = folder_ + "/socket";
-  std::strncpy(place.sun_path, path.c_str(), sizeof(place.sun_path) - 1);
+  const sockaddr_un place = socketPlace(folder_ + "/socket");
   const bool connected = connect(probe, reinterpret_cast<const sockaddr*>(&place), sizeof(place)) ==
                          0;  // NOLINT: the sockets API
   close(probe);
   return connected;
 }
 
+void SpeechService::stop() const {
+  kill(-serverId_, SIGSTOP);
+}
+
+void SpeechService::resume() const {
+  kill(-serverId_, SIGCONT);
+}
+
 std::vector<std::pair<std::string, std::string>> SpeechService::clientEnvironment() const {
-  return {{"SPEECHD_ADDRESS", address()}, {"XDG_CONFIG_HOME", folder_ + "/xdg"}, kLeakCheck};
+  return environmentFor(folder_);
 }
 
 std::string SpeechService::log() const {
@@ -218,9 +239,33 @@ UnreachableSpeech::~UnreachableSpeech() {
 }
 
 std::vector<std::pair<std::string, std::string>> UnreachableSpeech::clientEnvironment() const {
-  return {{"SPEECHD_ADDRESS", "unix_socket:" + folder_ + "/socket"},
-          {"XDG_CONFIG_HOME", folder_ + "/xdg"},
-          kLeakCheck};
+  return environmentFor(folder_);
+}
+
+// Listening is enough: the kernel completes a connection into the backlog, and a client's
+// writes fill the socket's buffer, with no accept and no read.
+SilentSpeech::SilentSpeech() : folder_(makeFolder("/tmp/zarnovik-silentspeech-XXXXXX")) {
+  forbidStarting(folder_);
+  listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_un place = socketPlace(folder_ + "/socket");
+  if (listener_ < 0 ||
+      bind(listener_, reinterpret_cast<const sockaddr*>(&place), sizeof(place)) !=
+          0 ||  // NOLINT: the sockets API
+      listen(listener_, SOMAXCONN) != 0) {
+    if (listener_ >= 0) close(listener_);
+    std::filesystem::remove_all(folder_);
+    throw std::runtime_error("cannot listen for the silent speech service");
+  }
+}
+
+SilentSpeech::~SilentSpeech() {
+  close(listener_);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+std::vector<std::pair<std::string, std::string>> SilentSpeech::clientEnvironment() const {
+  return environmentFor(folder_);
 }
 
 }  // namespace zarnovik::driver

@@ -39,6 +39,10 @@ class SpeechService {
   // The variables a program is started with to speak here and nowhere else (and, for a game
   // built with the sanitizers, a leak check that passes over libspeechd's own leak).
   [[nodiscard]] std::vector<std::pair<std::string, std::string>> clientEnvironment() const;
+  // The service and its modules stopped (SIGSTOP) as a hung service is: its connections
+  // stay open, but nothing is read, answered or said until resume.
+  void stop() const;
+  void resume() const;
   // Every text given to the module so far, in order.
   [[nodiscard]] std::vector<HeardText> heard() const;
   // The module's file as it stands.
@@ -68,6 +72,24 @@ class UnreachableSpeech {
 
  private:
   std::string folder_;
+};
+
+// A speech-dispatcher that has hung: a socket that takes connections and then neither reads
+// nor answers. Autostarting another is forbidden, as for UnreachableSpeech.
+class SilentSpeech {
+ public:
+  SilentSpeech();
+  ~SilentSpeech();
+  SilentSpeech(const SilentSpeech&) = delete;
+  SilentSpeech& operator=(const SilentSpeech&) = delete;
+  SilentSpeech(SilentSpeech&&) = delete;
+  SilentSpeech& operator=(SilentSpeech&&) = delete;
+
+  [[nodiscard]] std::vector<std::pair<std::string, std::string>> clientEnvironment() const;
+
+ private:
+  std::string folder_;
+  int listener_ = -1;
 };
 
 }  // namespace zarnovik::driver

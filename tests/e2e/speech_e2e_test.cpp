@@ -198,6 +198,28 @@ TEST(SpeechE2eTest, F2DescribesWithoutATurnWithSpeechAndIsATurnWithout) {
   }
 }
 
+// A service that stops answering mid-game (here stopped by SIGSTOP, as a hung one) stops
+// neither the frames nor the keys: every key still passes its turn and is drawn, and Esc and
+// a key still end the game and give the terminal back.
+TEST(SpeechE2eTest, AStoppedServiceStopsNeitherFramesNorKeysNorTheWayOut) {
+  const SpeechService service;
+  TerminalSession session(spokenSetup(service.clientEnvironment()));
+  Ears ears(session, service);
+  ASSERT_TRUE(ears.nextWhere([](const std::string& text) {
+    return text.starts_with("Zarnovik. Hit Any Key.");
+  })) << ears.transcript();
+  service.stop();
+  // The level's start is the first sentence the stopped service never takes.
+  ASSERT_TRUE(driver::startPlaying(session)) << session.screenDump();
+  for (int turn = 0; turn < 5 && driver::shownLevelEnd(session) == driver::LevelEnd::None; ++turn) {
+    ASSERT_TRUE(driver::sendKeyAndWaitForFrame(session, driver::chooseKey(driver::readBoard(session))))
+        << "turn " << turn << ":\n"
+        << session.screenDump();
+  }
+  expectEndsOnEscAndAKey(session);
+  expectTerminalGivenBack(session);
+}
+
 // Before the terminal is touched: nothing written to it, its modes as the shell left them.
 TEST(SpeechE2eTest, SpeechThatCannotBeHadIsOneLineAndTheTerminalIsUntouched) {
   const driver::UnreachableSpeech nowhere;

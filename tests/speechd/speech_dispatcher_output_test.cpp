@@ -1,7 +1,7 @@
 // The game's speech-dispatcher output against a real speech-dispatcher of the test's own,
 // whose module takes a while to "say" each text: which sentences a later one cuts short and
 // which it never does, the player's own rate and pitch, the line when the service cannot be
-// reached, and a service that goes away under a game that goes on.
+// reached or never answers, and a service that stops or goes away under a game that goes on.
 #include "speechd/speech_dispatcher_output.hpp"
 
 #include <gtest/gtest.h>
@@ -130,6 +130,43 @@ TEST(SpeechDispatcherOutputTest, ThePlayersOwnRateAndPitchHold) {
   for (const HeardText& heard : service.heard()) EXPECT_EQ(heard.rateAndPitch, "40.00 -20.00") << heard.text;
 }
 
+// A service that stops answering mid-game (stopped, hung, its socket full) holds no sentence
+// and no way out: every sentence is left at once, and the output closes within a moment
+// whether or not the service comes back. What waited meanwhile is said once it does, a turn
+// not yet handed over given up for anything newer, as the service itself would cut it.
+TEST(SpeechDispatcherOutputTest, AStoppedServiceHoldsNeitherTheGameNorItsWayOut) {
+  struct Case {
+    const char* name;
+    bool comesBack;
+  };
+  const Case cases[] = {{"comes back", true}, {"stays stopped to the end", false}};
+  // Enough to fill any socket's buffer, were each handed over as it came.
+  const std::string longTurn(4000, 't');
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const SpeechService service;
+    speakTo(service.clientEnvironment());
+    std::unique_ptr<SpeechDispatcherOutput> output = SpeechDispatcherOutput::open();
+    service.stop();
+    output->say("Level 1", SpeechKind::Callout);
+    for (int turn = 0; turn < 2000; ++turn) output->say(longTurn, SpeechKind::Turn);
+    output->say("Caught", SpeechKind::Callout);
+    output->say("last turn", SpeechKind::Turn);
+    if (test.comesBack) {
+      service.resume();
+      ASSERT_TRUE(waitUntilHeard(service, "last turn", true)) << describe(service.heard());
+      std::vector<std::string> heard;
+      for (const HeardText& entry : service.heard()) heard.push_back(entry.text);
+      EXPECT_EQ(heard, (std::vector<std::string>{"Level 1", "Caught", "last turn"}));
+    }
+    const auto closing = std::chrono::steady_clock::now();
+    output.reset();
+    const auto closed = std::chrono::steady_clock::now() - closing;
+    EXPECT_LT(closed, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(closed).count() << " ms";
+    service.resume();
+  }
+}
+
 // The test's process has SIGPIPE's default action: a broken pipe let through would end it.
 TEST(SpeechDispatcherOutputTest, AServiceThatGoesAwayLeavesTheGameSilentButRunning) {
   std::unique_ptr<SpeechDispatcherOutput> output;
@@ -142,6 +179,21 @@ TEST(SpeechDispatcherOutputTest, AServiceThatGoesAwayLeavesTheGameSilentButRunni
   }
   for (int sentence = 0; sentence < 3; ++sentence) output->say("after", SpeechKind::Callout);
   SUCCEED();
+}
+
+// A service that has hung at the start: the game does not wait for it, and says why. Last:
+// the connection's thread is left inside spd_open2, which writes state of the library's own,
+// and no other test's open may run beside it (the game opens once).
+TEST(SpeechDispatcherOutputTest, AServiceThatNeverAnswersIsOneLineOnceItsPatienceRunsOut) {
+  const driver::SilentSpeech silent;
+  speakTo(silent.clientEnvironment());
+  try {
+    SpeechDispatcherOutput::open(200ms);
+    FAIL() << "speech opened where the service never answers";
+  } catch (const SpeechUnavailable& unavailable) {
+    EXPECT_EQ(std::string(unavailable.what()),
+              "speech-dispatcher does not answer (waited 200 ms); restart it, or play without --speech");
+  }
 }
 
 }  // namespace
