@@ -197,8 +197,18 @@ bool SpeechService::accepts() const {
   return connected;
 }
 
+// Once kill returns the server may still run a moment; a test that goes on meanwhile could
+// see it answer. Its state in /proc says when it has stopped.
 void SpeechService::stop() const {
   kill(-serverId_, SIGSTOP);
+  const auto deadline = std::chrono::steady_clock::now() + kStopPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string stat = readFile("/proc/" + std::to_string(serverId_) + "/stat");
+    const std::size_t afterName = stat.rfind(") ");
+    if (afterName != std::string::npos && stat.compare(afterName + 2, 1, "T") == 0) return;
+    std::this_thread::sleep_for(1ms);
+  }
+  throw std::runtime_error("speech-dispatcher did not stop in time");
 }
 
 void SpeechService::resume() const {

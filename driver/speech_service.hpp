@@ -40,7 +40,7 @@ class SpeechService {
   // built with the sanitizers, a leak check that passes over libspeechd's own leak).
   [[nodiscard]] std::vector<std::pair<std::string, std::string>> clientEnvironment() const;
   // The service and its modules stopped (SIGSTOP) as a hung service is: its connections
-  // stay open, but nothing is read, answered or said until resume.
+  // stay open, but nothing is read, answered or said until resume. Returns once it has stopped.
   void stop() const;
   void resume() const;
   // Every text given to the module so far, in order.
