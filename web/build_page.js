@@ -67,6 +67,14 @@ function joinedPage(read) {
   return `"use strict";\n(() => {\nconst pageFacts = ${facts};\n${sources.join("\n")}\n})();\n`;
 }
 
+// The HTML as it is sent: its style sheet without the comments and the lines' indentation,
+// which only the source's reader needs.
+function sentHtml(html) {
+  return html.replace(/(<style>)([\s\S]*?)(<\/style>)/, (_, open, sheet, close) =>
+    [open, sheet.replace(/\/\*[\s\S]*?\*\/\n?/g, "").replace(/^[ \t]+/gm, ""), close].join(""),
+  );
+}
+
 async function main() {
   const [sourceDir, moduleDir, outDir] = process.argv.slice(2);
   if (!sourceDir || !moduleDir || !outDir) {
@@ -76,7 +84,7 @@ async function main() {
   const readModule = (name) => fs.readFileSync(path.join(moduleDir, name));
   const read = (name) => fs.readFileSync(path.join(sourceDir, "web", name));
   const files = {
-    "index.html": read("index.html"),
+    "index.html": Buffer.from(sentHtml(read("index.html").toString("utf8"))),
     "start.js": Buffer.from(await minified(read("start.js").toString("utf8"))),
     "page.js": Buffer.from(await minified(joinedPage(read))),
     "zarnovik.js": Buffer.from(await minified(readModule("zarnovik.js").toString("utf8"))),

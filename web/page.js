@@ -62,7 +62,7 @@
       instantiateWasm(imports, receive) {
         wasmModule
           .then((module) => WebAssembly.instantiate(module, imports))
-          .then((instance) => receive(instance))
+          .then(receive)
           .catch(showStartFailure);
         return {};
       },

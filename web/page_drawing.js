@@ -1,5 +1,6 @@
 // The page's drawing: the screen's cells (80 x 25) the module hands over, on the canvas, each glyph in
-// each colour drawn once into an atlas and then copied per cell, only the cells that changed.
+// each colour drawn once into an atlas and then copied per cell (on the first screen, drawn
+// straight onto the canvas), only the cells that changed.
 // It keeps what the canvas shows, which the speech reads and the test hook reports; the layout
 // gives it the cell size. page.js creates it.
 "use strict";
@@ -47,6 +48,10 @@ function createDrawing(canvas, facts) {
   // Where in its cell each glyph is drawn from: its left edge and its baseline, whole pixels.
   let glyphLeft = 0;
   let glyphBaseline = 0;
+  // The first screen on a newly sized canvas draws its glyphs straight onto it: the first copy
+  // from a new atlas makes the browser draw every glyph in it there and then, milliseconds the
+  // title would wait for. From the next screen on they come from the atlas.
+  let atlasInUse = false;
 
   function resetAtlas() {
     atlas = document.createElement("canvas");
@@ -54,13 +59,15 @@ function createDrawing(canvas, facts) {
     atlas.height = ATLAS_ROWS * cellHeight;
     atlasContext = atlas.getContext("2d", { alpha: false });
     const fontSize = Math.floor(cellHeight * 0.8);
-    atlasContext.font = `${fontSize}px "DejaVu Sans Mono", "Liberation Mono", monospace`;
     // The font's own ascent and descent centre its line in the cell: the engines agree on
     // those, not on where a "middle" baseline lies (WebKit's is 2 device pixels lower), nor
     // on how to round a glyph centred on a half pixel.
-    atlasContext.textAlign = "left";
-    atlasContext.textBaseline = "alphabetic";
-    const metrics = atlasContext.measureText("M");
+    for (const target of [context, atlasContext]) {
+      target.font = `${fontSize}px "DejaVu Sans Mono", "Liberation Mono", monospace`;
+      target.textAlign = "left";
+      target.textBaseline = "alphabetic";
+    }
+    const metrics = context.measureText("M");
     const ascent = metrics.fontBoundingBoxAscent ?? fontSize * 0.8;
     const descent = metrics.fontBoundingBoxDescent ?? fontSize * 0.2;
     glyphBaseline = Math.round((cellHeight - ascent - descent) / 2 + ascent);
@@ -68,10 +75,25 @@ function createDrawing(canvas, facts) {
     atlasSlots = new Uint16Array(256 * 16);
     slotKeys.fill(-1);
     atlasUsed = 0;
+    atlasInUse = false;
   }
 
-  // The glyph's place in the atlas, drawn there on first use and clipped to its cell, so that
-  // no glyph ever reaches into a neighbour.
+  // The cell at x, y of target black, and the glyph on it clipped to the cell, so that no
+  // glyph ever reaches into a neighbour.
+  function drawGlyph(target, character, foreground, x, y) {
+    target.fillStyle = PALETTE[0];
+    target.fillRect(x, y, cellWidth, cellHeight);
+    if (character === BLANK) return;
+    target.save();
+    target.beginPath();
+    target.rect(x, y, cellWidth, cellHeight);
+    target.clip();
+    target.fillStyle = PALETTE[foreground];
+    target.fillText(String.fromCharCode(character), x + glyphLeft, y + glyphBaseline);
+    target.restore();
+  }
+
+  // The glyph's place in the atlas, drawn there on first use.
   function glyphSlot(character, foreground) {
     const key = character * 16 + foreground;
     if (atlasSlots[key]) return atlasSlots[key] - 1;
@@ -80,15 +102,7 @@ function createDrawing(canvas, facts) {
     slotKeys[slot] = key;
     const x = (slot % ATLAS_COLUMNS) * cellWidth;
     const y = Math.floor(slot / ATLAS_COLUMNS) * cellHeight;
-    atlasContext.fillStyle = PALETTE[0];
-    atlasContext.fillRect(x, y, cellWidth, cellHeight);
-    atlasContext.save();
-    atlasContext.beginPath();
-    atlasContext.rect(x, y, cellWidth, cellHeight);
-    atlasContext.clip();
-    atlasContext.fillStyle = PALETTE[foreground];
-    atlasContext.fillText(String.fromCharCode(character), x + glyphLeft, y + glyphBaseline);
-    atlasContext.restore();
+    drawGlyph(atlasContext, character, foreground, x, y);
     atlasSlots[key] = slot + 1;
     return slot;
   }
@@ -97,12 +111,12 @@ function createDrawing(canvas, facts) {
     const x = (index % COLUMNS) * cellWidth;
     const y = Math.floor(index / COLUMNS) * cellHeight;
     const character = shownCharacters[index];
-    if (character === BLANK) {
-      context.fillStyle = PALETTE[0];
-      context.fillRect(x, y, cellWidth, cellHeight);
+    const foreground = shownForegrounds[index] & 15;
+    if (character === BLANK || !atlasInUse) {
+      drawGlyph(context, character, foreground, x, y);
       return;
     }
-    const slot = glyphSlot(character, shownForegrounds[index] & 15);
+    const slot = glyphSlot(character, foreground);
     const atlasX = (slot % ATLAS_COLUMNS) * cellWidth;
     const atlasY = Math.floor(slot / ATLAS_COLUMNS) * cellHeight;
     context.drawImage(atlas, atlasX, atlasY, cellWidth, cellHeight, x, y, cellWidth, cellHeight);
@@ -142,10 +156,11 @@ function createDrawing(canvas, facts) {
       if (character === shownCharacters[index] && foreground === shownForegrounds[index]) continue;
       shownCharacters[index] = character;
       shownForegrounds[index] = foreground;
-      if (character !== BLANK) glyphSlot(character, foreground & 15);
+      if (character !== BLANK && atlasInUse) glyphSlot(character, foreground & 15);
       changedCells[count++] = index;
     }
     for (let at = 0; at < count; ++at) drawCell(changedCells[at]);
+    atlasInUse = true;
     return count > 0;
   }
 
