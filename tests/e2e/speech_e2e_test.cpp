@@ -220,6 +220,28 @@ TEST(SpeechE2eTest, AStoppedServiceStopsNeitherFramesNorKeysNorTheWayOut) {
   expectTerminalGivenBack(session);
 }
 
+// A terminal too small for the game: its notice is heard, once, and the title once there is
+// room again.
+TEST(SpeechE2eTest, TheSizeNoticeIsHeardOnceAndTheTitleOnceThereIsRoom) {
+  const SpeechService service;
+  TerminalSetup setup = spokenSetup(service.clientEnvironment());
+  setup.rows = 20;
+  setup.columns = 60;
+  TerminalSession session(setup);
+  Ears ears(session, service);
+  const std::optional<std::string> notice = ears.next();
+  ASSERT_TRUE(notice) << session.screenDump();
+  EXPECT_TRUE(notice->starts_with("Zarnovik needs a terminal of at least 80 x 24")) << *notice;
+  EXPECT_NE(notice->find("60 x 20"), std::string::npos) << *notice;
+  // A dozen looks at the size, none of which says it again.
+  EXPECT_FALSE(ears.next(1200ms)) << ears.transcript();
+  session.resize(25, 80);
+  EXPECT_TRUE(ears.nextWhere([](const std::string& text) {
+    return text.starts_with("Zarnovik. Hit Any Key.");
+  })) << ears.transcript();
+  expectEndsOnEscAndAKey(session);
+}
+
 // Before the terminal is touched: nothing written to it, its modes as the shell left them.
 TEST(SpeechE2eTest, SpeechThatCannotBeHadIsOneLineAndTheTerminalIsUntouched) {
   const driver::UnreachableSpeech nowhere;
