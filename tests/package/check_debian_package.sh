@@ -8,10 +8,11 @@
 # AppStream metainfo for software centres with a caption to every screenshot, each passing its
 # validator, and the icon it names in the hicolor theme. Last, cpack refuses to make a package
 # without dpkg-shlibdeps rather than leave out Depends.
-# Arguments: the build's CPackConfig.cmake, the project version, its compile_commands.json.
+# Arguments: the build's CPackConfig.cmake, the project version, its compile_commands.json, and
+# its build type.
 set -euo pipefail
 
-config=$1 version=$2 compile_commands=$3
+config=$1 version=$2 compile_commands=$3 build_type=$4
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -43,10 +44,17 @@ fi
 if grep 'hardening-no-' "$work/lintian.log" >"$work/hardening.log"; then
   fail "the binary lacks hardening: $(cat "$work/hardening.log")"
 fi
-# What that override takes on trust: every source of the game is compiled with fortification.
-unfortified=$(awk '/"command":/ { command = $0 } /"file":/ && $0 ~ /\/src\// && command !~ /-D_FORTIFY_SOURCE=2/ { ++count }
-                   END { print count + 0 }' "$compile_commands")
-[ "$unfortified" -eq 0 ] || fail "$unfortified of the game's sources are compiled without -D_FORTIFY_SOURCE=2"
+# What that override takes on trust: every source of the game is compiled with fortification,
+# in the optimised builds that packages are made from (cmake/hardening.cmake); the sanitizers'
+# builds check their own way and are never shipped.
+case $build_type in
+  Release | MinSizeRel)
+    unfortified=$(awk '/"command":/ { command = $0 } /"file":/ && $0 ~ /\/src\// && command !~ /-D_FORTIFY_SOURCE=2/ { ++count }
+                       END { print count + 0 }' "$compile_commands")
+    [ "$unfortified" -eq 0 ] || fail "$unfortified of the game's sources are compiled without -D_FORTIFY_SOURCE=2"
+    ;;
+  *) echo "fortification: not checked in a $build_type build, which has none" ;;
+esac
 
 # The control fields.
 [ "$(dpkg-deb -f "$deb" Package)" = zarnovik ] || fail "Package is '$(dpkg-deb -f "$deb" Package)'"
