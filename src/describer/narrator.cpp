@@ -18,6 +18,24 @@ namespace {
   return false;
 }
 
+[[nodiscard]] bool endsSentence(char character) {
+  return character == '.' || character == '!' || character == '?';
+}
+
+[[nodiscard]] bool isLowerOrDigit(char character) {
+  return (character >= 'a' && character <= 'z') || (character >= '0' && character <= '9');
+}
+
+// What comes between two lines of the screen as they are said: a wrapped sentence (a line that
+// ends in no stop, then one that begins in lower case or a digit) goes on, and a line that
+// ends its own sentence needs no second stop.
+[[nodiscard]] std::string_view separatorOf(std::string_view said, std::string_view next) {
+  const char last = said.back();
+  if (endsSentence(last) || last == ';' || last == ',' || last == ':') return " ";
+  if (!next.empty() && isLowerOrDigit(next.front())) return " ";
+  return ". ";
+}
+
 // The texts of words (one a line) that known does not hold, as sentences.
 [[nodiscard]] std::string sentencesOfNew(std::string_view words, std::string_view known) {
   SpokenText said;
@@ -25,12 +43,12 @@ namespace {
     const std::size_t end = words.find('\n', from);
     const std::string_view text = words.substr(from, end - from);
     if (!holdsLine(known, text)) {
-      if (!said.empty()) said.add(". ");
+      if (!said.empty()) said.add(separatorOf(said.view(), text));
       said.add(text);
     }
     from = end + 1;
   }
-  if (!said.empty()) said.add('.');
+  if (!said.empty() && !endsSentence(said.view().back())) said.add('.');
   return std::string(said.view());
 }
 

@@ -217,10 +217,11 @@ TEST_F(NarratorTest, TheSizeNoticeOnceForEachSizeThenTheBoardWhole) {
   ASSERT_EQ(said.size(), 4U);
   const std::string start = "1 chaser. Q at column 19, row 9. S 50 right. Energy 0, safe teleports 0.";
   EXPECT_EQ(said[0], start);
+  // Wrapped at 60 columns, the notice is still said as its two sentences.
   for (const auto& [at, size] :
        {std::pair{std::size_t{1}, "60 x 20"}, std::pair{std::size_t{2}, "100 x 20"}}) {
-    EXPECT_TRUE(said[at].starts_with("Zarnovik needs a terminal of at least 80 x 24")) << said[at];
-    EXPECT_NE(said[at].find(size), std::string::npos) << said[at];
+    EXPECT_EQ(said[at], std::string("Zarnovik needs a terminal of at least 80 x 24; this one is ") + size +
+                            ". Enlarge it to go on, or press Esc to quit.");
     EXPECT_EQ(output.said[at].kind, SpeechKind::Callout);
   }
   EXPECT_EQ(said[3], start);
