@@ -25,4 +25,8 @@ mkdir -p "$prefix"
   # Neither may keep the lock.
   if wineserver -p30 9>&-; then wineboot 9>&- || true; fi
 } 9>"$prefix.lock" </dev/null >/dev/null 2>&1
-exec wine "$@"
+# Debian's wine has no preloader to reserve Windows' fixed addresses before anything else is
+# mapped, so with the layout randomised, now and then the shared user data's page is already
+# taken: wine then ends at once with status 1, saying why only on its err channel (hidden
+# here). Without randomisation the layout is the same on every run, and that page free.
+exec setarch -R wine "$@"
