@@ -140,13 +140,18 @@ function findSafeMoves(screen, count) {
   return extend([]);
 }
 
+// The chasers of a first level. The game may place one on the Q's own cell, where the Q hides
+// it and catches the Q on the first move; the board then shows one letter fewer.
+const FIRST_LEVEL_CHASERS = 10;
+
 // Games dealt until the first board has count safe moves in a row (findSafeMoves), so that a
-// test of the moves never ends its game by chance: a board crowded round the Q has none, and
-// another game is dealt. start opens a game and resolves to { page, board }, the board screen.
-// Resolves to { page, moves }.
+// test of the moves never ends its game by chance: a board crowded round the Q has none, nor
+// one with a chaser hidden under the Q, and another game is dealt. start opens a game and
+// resolves to { page, board }, the first level's board screen. Resolves to { page, moves }.
 async function dealSafeMoves(start, count) {
   for (let deal = 1; deal <= 10; ++deal) {
     const { page, board } = await start();
+    if (findPieces(board, "MSKH").length < FIRST_LEVEL_CHASERS) continue;
     const moves = findSafeMoves(board, count);
     if (moves) return { page, moves };
   }
