@@ -101,6 +101,25 @@ async function measureCrowdedDrawing(browser, url) {
   return times;
 }
 
+// One key's move of the Q sideways on the board the page shows, resolving to the Q's cell
+// before it; or, where the chasers have ended the game, a new one from the title, resolving to
+// null once its board is up and pause ms have passed.
+async function moveSideways(page, pause = 0) {
+  const screen = await waitForScreen(
+    page,
+    (shown) => showsTitle(shown) || (showsBoard(shown) && findPieces(shown, "Q").length === 1),
+  );
+  if (showsTitle(screen)) {
+    await page.keyboard.press("x");
+    await waitForScreen(page, showsBoard);
+    await new Promise((resolve) => setTimeout(resolve, pause));
+    return null;
+  }
+  const [start] = findPieces(screen, "Q");
+  await page.keyboard.press(start.column < 78 ? "6" : "4");
+  return start;
+}
+
 // From the keydown to the frame that shows the Q moved, on the page's clock: sideways and
 // back, one key at a time at no particular moment of a frame, with a new game whenever the
 // chasers end one.
@@ -114,17 +133,8 @@ async function measureKeyToCanvas(browser, url) {
   });
   const times = [];
   for (let attempt = 0; times.length < KEY_RUNS && attempt < 4 * KEY_RUNS; ++attempt) {
-    const screen = await waitForScreen(
-      page,
-      (shown) => showsTitle(shown) || (showsBoard(shown) && findPieces(shown, "Q").length === 1),
-    );
-    if (showsTitle(screen)) {
-      await page.keyboard.press("x");
-      await waitForScreen(page, showsBoard);
-      continue;
-    }
-    const [start] = findPieces(screen, "Q");
-    await page.keyboard.press(start.column < 78 ? "6" : "4");
+    const start = await moveSideways(page);
+    if (!start) continue;
     try {
       await waitForScreen(
         page,
@@ -159,18 +169,8 @@ async function measureKeyToSentence(browser, url) {
   });
   const times = [];
   for (let attempt = 0; times.length < KEY_RUNS && attempt < 4 * KEY_RUNS; ++attempt) {
-    const screen = await waitForScreen(
-      page,
-      (shown) => showsTitle(shown) || (showsBoard(shown) && findPieces(shown, "Q").length === 1),
-    );
-    if (showsTitle(screen)) {
-      await page.keyboard.press("x");
-      await waitForScreen(page, showsBoard);
-      await new Promise((resolve) => setTimeout(resolve, 400));
-      continue;
-    }
-    const [start] = findPieces(screen, "Q");
-    await page.keyboard.press(start.column < 78 ? "6" : "4");
+    const start = await moveSideways(page, 400);
+    if (!start) continue;
     try {
       await page.waitForFunction(() => window.benchSaidAt > window.benchKeyAt, null, {
         timeout: 1000,
