@@ -28,6 +28,9 @@ namespace {
 
 constexpr double kNineSixHundredBaud = 960.0;  // bytes a second
 constexpr int kTypedAhead = 8;
+// The chasers of a first level. One may be placed on the Q's own cell, hidden under it, where it
+// catches the first move: such a board shows a letter fewer, and another one is dealt.
+constexpr std::size_t kFirstLevelChasers = 10;
 constexpr int kAttempts = 6;
 constexpr auto kLinkIdle = 300ms;
 // Longer than the game waits for its first answer.
@@ -112,12 +115,14 @@ void expectNothingForTheShell(TerminalSession& session, const LinkCase& link) {
 }
 
 // One board: the typed-ahead keys and Esc, with the board after them checked under the prompt.
-// False when the board does not let the bot plan its moves.
+// False when the board does not let the bot plan its moves, or hides a chaser under the Q.
 //
 // How soon the prompt comes is the bench's to measure.
 bool checkTypedAheadThenEsc(TerminalSession& session, const LinkCase& link) {
+  const GameState board = readBoard(session);
+  if (positionsOf(board, ChaserStatus::Active).size() < kFirstLevelChasers) return false;
   std::string keys;
-  const std::optional<GameState> after = planMoves(readBoard(session), kTypedAhead, keys);
+  const std::optional<GameState> after = planMoves(board, kTypedAhead, keys);
   if (!after) return false;
   const std::size_t before = session.bytesReceived();
   session.sendBytes(keys + "\x1b");

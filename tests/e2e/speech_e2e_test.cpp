@@ -30,10 +30,10 @@ using driver::TerminalSetup;
 
 constexpr auto kF2 = static_cast<VTermKey>(VTERM_KEY_FUNCTION(2));
 // A level of 10 chasers, played with the whole board in hand, takes 30 to 130 turns of about
-// 0.2 s each (the turn's sentence, then F2's pages); a catch is rare, and a second game then
-// plays.
+// 0.2 s each (the turn's sentence, then F2's pages); a catch (most often a teleport that
+// lands on a chaser) is rare, and another game then plays: two in a row were seen once.
 constexpr int kMostTurns = 300;
-constexpr int kMostGames = 2;
+constexpr int kMostGames = 3;
 
 TerminalSetup spokenSetup(const std::vector<std::pair<std::string, std::string>>& speech,
                           std::vector<std::string> arguments = {"--speech"}) {
